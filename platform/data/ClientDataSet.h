@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DataSet.h"
+#include "Param.h"
+#include "rtl/StringList.h"
+
+class IProviderServer;
+
+// A dataset whose rows come from a provider of the remote server when it opens.
+// The SQL lines and the command text are one text: CommandText() gives every line followed by
+// CR LF; SetCommandText on a closed dataset replaces the lines (split at line breaks); a line
+// added later follows. The parameters are re-parsed from the text whenever it changes, keeping
+// the values of parameters that stay.
+class TClientDataSet : public TDataSet
+{
+    Q_OBJECT
+
+public:
+    explicit TClientDataSet(QObject *owner = nullptr, const QString &name = QString());
+    ~TClientDataSet() override;
+
+    const QString &ProviderName() const { return m_providerName; }
+    void SetProviderName(const QString &name) { m_providerName = name; }
+    IProviderServer *RemoteServer() const { return m_remoteServer; }
+    void SetRemoteServer(IProviderServer *server) { m_remoteServer = server; }
+
+    TStringList &SQL() { return m_sql; }
+    const TStringList &SQL() const { return m_sql; }
+    QString CommandText() const;
+    // Raises EDatabaseError when the dataset is open.
+    void SetCommandText(const QString &text);
+
+    TParams &Params() { return m_params; }
+    const TParams &Params() const { return m_params; }
+    TParam &ParamByName(const QString &name) { return m_params.ParamByName(name); }
+
+    // Writes the rows as an XML data packet (metadata, then one ROW element per row); the file is
+    // replaced atomically.
+    void SaveToFile(const QString &fileName) const;
+
+protected:
+    DataPacket fetchRows() override;
+
+private:
+    QString m_providerName;
+    IProviderServer *m_remoteServer = nullptr;
+    TStringList m_sql;
+    TParams m_params;
+};
