@@ -78,6 +78,8 @@ public:
     bool isNumeric() const; // Smallint, Integer, Int64, Double, Currency
 
     int32_t toInt() const;
+    // toInt() narrowed to its low 16 bits as a signed number: 70000 gives 4464, 40000 gives -25536.
+    int16_t toSmallint() const;
     int64_t toInt64() const;
     double toDouble() const;
     TDateTime toDate() const;
