@@ -85,6 +85,29 @@ bool scanSigned(const QString &text, Signed &result)
     return true;
 }
 
+// For a well-formed number that does not fit a double: whether it lies below 1.
+bool isUnderflow(const std::string &ascii)
+{
+    const std::size_t exponentAt = ascii.find('e');
+    const std::string mantissa = ascii.substr(0, exponentAt);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t firstNonZero = mantissa.find_first_of("123456789");
+    if (firstNonZero == std::string::npos)
+        return true;
+    // Power of ten of the leading digit, then the written exponent (saturated).
+    long long power = firstNonZero < point ? (long long)(point - firstNonZero) - 1 : -(long long)(firstNonZero - point);
+    if (exponentAt != std::string::npos) {
+        const bool negative = exponentAt + 1 < ascii.size() && ascii[exponentAt + 1] == '-';
+        long long exponent = 0;
+        for (std::size_t i = exponentAt + 1; i < ascii.size(); ++i) {
+            if (ascii[i] >= '0' && ascii[i] <= '9')
+                exponent = std::min(exponent * 10 + (ascii[i] - '0'), 1000000000LL);
+        }
+        power += negative ? -exponent : exponent;
+    }
+    return power < 0;
+}
+
 } // namespace
 
 bool scanInt32(const QString &text, int32_t &result)
@@ -138,13 +161,14 @@ bool scanFloat(const QString &text, QChar decimalSeparator, double &result)
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (end != ascii.data() + ascii.size())
         return false;
-    // An underflow to zero is still a valid reading; only values too large fail.
-    if (error == std::errc::result_out_of_range && std::fabs(value) >= 1.0)
+    if (error == std::errc::result_out_of_range) {
+        // Too small a number reads as zero; too large a one is no valid value.
+        if (!isUnderflow(ascii))
+            return false;
+        value = 0.0;
+    } else if (error != std::errc() || !std::isfinite(value)) {
         return false;
-    if (error != std::errc() && error != std::errc::result_out_of_range)
-        return false;
-    if (!std::isfinite(value))
-        return false;
+    }
     result = value;
     return true;
 }
