@@ -3,10 +3,10 @@
 #include "FieldTypes.h"
 #include "rtl/Variant.h"
 
+#include <QSharedDataPointer>
 #include <QString>
+#include <QStringView>
 #include <QVector>
-
-#include <memory>
 
 // One column of a result as the server describes it.
 struct ColumnDef
@@ -20,7 +20,7 @@ struct ColumnDef
 
 // The rows a provider returns: typed columns and their values. Values are stored by column in
 // compact form; a value of the wrong kind for its column is converted on append (EVariantError
-// when it cannot be).
+// when it cannot be). Copies share the values until one of them changes.
 class DataPacket
 {
 public:
@@ -40,13 +40,18 @@ public:
     void reserve(int rows);
     // Appends one row; values in column order, exactly columnCount() of them.
     void appendRow(const VariantList &values);
+    // Row or column outside the packet raises EListError.
     Variant value(int row, int column) const;
     void setValue(int row, int column, const Variant &value);
+    bool isNull(int row, int column) const;
+    // The text of a text column's cell without copying it; valid until the packet changes.
+    // EDatabaseError for a column that does not hold text.
+    QStringView textView(int row, int column) const;
 
     // Bytes held by the values, for measurements.
     qint64 memoryUsage() const;
 
 private:
     struct Storage;
-    std::unique_ptr<Storage> m_storage;
+    QSharedDataPointer<Storage> m_storage;
 };

@@ -34,7 +34,10 @@ using TDataSetNotifyEvent = std::function<void(TDataSet *)>;
 // AfterOpen, then (when there are rows) AfterScroll for that first row. Every positioning on a row
 // (First, Next, Prior, Last, Locate, GotoBookmark, RecNo) runs OnCalcFields for the new row before
 // it is read and then AfterScroll, also when the move does not change the row (Next on the last
-// row runs no event and sets Eof). Exceptions of handlers travel to the caller.
+// row runs no event and sets Eof; Prior on the first sets Bof). OnCalcFields runs only when the
+// dataset has calculated or lookup fields. Exceptions of handlers travel to the caller; a failed
+// OnCalcFields leaves the dataset open on the new row (its values computed so far kept) and skips
+// the events after it.
 class TDataSet : public TComponent
 {
     Q_OBJECT
@@ -108,6 +111,11 @@ protected:
 
 private:
     friend class TField;
+    void attachField(TField *field);
+    void detachField(TField *field);
+    Variant fieldValue(const TField *field) const;
+    void setFieldValue(const TField *field, const Variant &value);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -29,5 +29,7 @@ signals:
     void dataChanged();
 
 private:
+    void notifyDataChange();
+
     TDataSet *m_dataSet = nullptr;
 };

@@ -75,7 +75,9 @@ private:
     bool m_visible = true;
     bool m_required = false;
     TFieldKind m_fieldKind = fkData;
-    int m_column = -1; // bound column of the dataset's rows while open
+    // While open: the bound column of the dataset's rows (data fields) or the slot among the
+    // row's calculated values (calculated and lookup fields).
+    int m_column = -1;
 };
 
 #define ZORVAN_DECLARE_FIELD(Name, Type)                                                    \

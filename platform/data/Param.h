@@ -53,6 +53,13 @@ private:
 class TParams
 {
 public:
+    TParams() = default;
+    // Copies hold their own parameters.
+    TParams(const TParams &other);
+    TParams &operator=(const TParams &other);
+    TParams(TParams &&other) noexcept = default;
+    TParams &operator=(TParams &&other) noexcept = default;
+
     int Count() const { return static_cast<int>(m_items.size()); }
     // Index outside 0..Count-1 raises EListError ("List index out of bounds (%d)").
     TParam &operator[](int index);
@@ -70,6 +77,7 @@ public:
     void ParseSQL(const QString &commandText);
 
 private:
+    // Shared so that a parameter that stays across ParseSQL keeps its address.
     QVector<std::shared_ptr<TParam>> m_items;
 };
 

@@ -1,0 +1,232 @@
+#include "Param.h"
+
+#include "rtl/Exceptions.h"
+
+#include <QSet>
+
+namespace {
+
+// Type a parameter of unknown type takes from the value given to it.
+TFieldType fieldTypeOfValue(const Variant &value)
+{
+    switch (value.kind()) {
+    case Variant::Kind::Smallint: return ftSmallint;
+    case Variant::Kind::Integer: return ftInteger;
+    case Variant::Kind::Int64: return ftLargeint;
+    case Variant::Kind::Double: return ftFloat;
+    case Variant::Kind::Currency: return ftCurrency;
+    case Variant::Kind::Date: return ftDateTime;
+    case Variant::Kind::String: return ftString;
+    case Variant::Kind::Boolean: return ftBoolean;
+    case Variant::Kind::Bytes: return ftBlob;
+    default: return ftUnknown;
+    }
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+TParam::TParam(const QString &name, TFieldType dataType, TParamType paramType)
+    : m_name(name), m_dataType(dataType), m_paramType(paramType)
+{
+}
+
+void TParam::SetValue(const Variant &value)
+{
+    m_value = value;
+    if (m_dataType == ftUnknown)
+        m_dataType = fieldTypeOfValue(value);
+}
+
+int16_t TParam::AsSmallInt() const
+{
+    // Only the low 16 bits are kept, as the runtime narrows.
+    return IsNull() ? 0 : static_cast<int16_t>(m_value.toInt());
+}
+
+void TParam::SetAsSmallInt(int16_t value)
+{
+    m_dataType = ftSmallint;
+    m_value = Variant(value);
+}
+
+int32_t TParam::AsInteger() const
+{
+    return IsNull() ? 0 : m_value.toInt();
+}
+
+void TParam::SetAsInteger(int32_t value)
+{
+    m_dataType = ftInteger;
+    m_value = Variant(value);
+}
+
+double TParam::AsFloat() const
+{
+    return IsNull() ? 0.0 : m_value.toDouble();
+}
+
+void TParam::SetAsFloat(double value)
+{
+    m_dataType = ftFloat;
+    m_value = Variant(value);
+}
+
+TDateTime TParam::AsDate() const
+{
+    return IsNull() ? 0.0 : m_value.toDate();
+}
+
+void TParam::SetAsDate(TDateTime value)
+{
+    m_dataType = ftDate;
+    m_value = Variant::fromDate(value);
+}
+
+TDateTime TParam::AsDateTime() const
+{
+    return AsDate();
+}
+
+void TParam::SetAsDateTime(TDateTime value)
+{
+    m_dataType = ftDateTime;
+    m_value = Variant::fromDate(value);
+}
+
+QString TParam::AsString() const
+{
+    return IsNull() ? QString() : m_value.toString();
+}
+
+void TParam::SetAsString(const QString &value)
+{
+    // A fixed-width text parameter stays fixed-width.
+    if (m_dataType != ftFixedChar)
+        m_dataType = ftString;
+    m_value = Variant(value);
+}
+
+TParams::TParams(const TParams &other)
+{
+    *this = other;
+}
+
+TParams &TParams::operator=(const TParams &other)
+{
+    if (this == &other)
+        return *this;
+    QVector<std::shared_ptr<TParam>> items;
+    items.reserve(other.m_items.size());
+    for (const auto &param : other.m_items)
+        items.append(std::make_shared<TParam>(*param));
+    m_items = std::move(items);
+    return *this;
+}
+
+TParam &TParams::operator[](int index)
+{
+    return const_cast<TParam &>(std::as_const(*this)[index]);
+}
+
+const TParam &TParams::operator[](int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return *m_items[index];
+}
+
+TParam *TParams::FindParam(const QString &name)
+{
+    return const_cast<TParam *>(std::as_const(*this).FindParam(name));
+}
+
+const TParam *TParams::FindParam(const QString &name) const
+{
+    for (const auto &param : m_items)
+        if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return param.get();
+    return nullptr;
+}
+
+TParam &TParams::ParamByName(const QString &name)
+{
+    return const_cast<TParam &>(std::as_const(*this).ParamByName(name));
+}
+
+const TParam &TParams::ParamByName(const QString &name) const
+{
+    if (const TParam *param = FindParam(name))
+        return *param;
+    throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+TParam &TParams::CreateParam(TFieldType dataType, const QString &name, TParamType paramType)
+{
+    m_items.append(std::make_shared<TParam>(name, dataType, paramType));
+    return *m_items.last();
+}
+
+void TParams::Clear()
+{
+    m_items.clear();
+}
+
+void TParams::ParseSQL(const QString &commandText)
+{
+    QVector<std::shared_ptr<TParam>> items;
+    for (const QString &name : parseParamNames(commandText)) {
+        std::shared_ptr<TParam> param;
+        for (const auto &existing : m_items)
+            if (existing->Name().compare(name, Qt::CaseInsensitive) == 0)
+                param = existing;
+        if (!param)
+            param = std::make_shared<TParam>(name, ftUnknown, ptInput);
+        items.append(param);
+    }
+    m_items = std::move(items);
+}
+
+QStringList parseParamNames(const QString &commandText)
+{
+    QStringList names;
+    QSet<QString> seen; // folded names
+    const qsizetype length = commandText.size();
+    QChar quote;
+    qsizetype i = 0;
+    while (i < length) {
+        const QChar c = commandText[i];
+        if (!quote.isNull()) {
+            // A doubled quote inside quoted text closes and reopens it, which comes to the same.
+            if (c == quote)
+                quote = QChar();
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            ++i;
+        } else if (c == u':') {
+            qsizetype start = i + 1;
+            while (start < length && commandText[start] == u':')
+                ++start;
+            qsizetype end = start;
+            // A run of colons ("::" casts) is no marker.
+            if (start == i + 1) {
+                while (end < length && isNameChar(commandText[end]))
+                    ++end;
+                const QString name = commandText.mid(start, end - start);
+                if (!name.isEmpty() && !seen.contains(name.toCaseFolded())) {
+                    seen.insert(name.toCaseFolded());
+                    names.append(name);
+                }
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return names;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class QIODevice;
+class TDataSet;
+
+// Writes the rows of an open dataset as an XML data packet: the data fields as METADATA/FIELDS,
+// then one ROW element per row with a field's value as an attribute (absent when null).
+// Numbers and dates are written without locale. Returns false when the device fails.
+bool writeXmlDataPacket(QIODevice &device, const TDataSet &dataSet);
