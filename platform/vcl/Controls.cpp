@@ -1,0 +1,249 @@
+#include "Controls.h"
+
+#include "Application.h"
+#include "Forms.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QVariant>
+
+void setHint(QWidget *control, const QString &hint)
+{
+    control->setProperty("Hint", hint);
+    control->setToolTip(hint);
+}
+
+QString hint(const QWidget *control)
+{
+    return control->property("Hint").toString();
+}
+
+void setColor(QWidget *control, TColor color)
+{
+    control->setProperty("Color", color);
+    QPalette palette = control->palette();
+    const QColor qcolor = toQColor(color);
+    palette.setColor(QPalette::Window, qcolor);
+    palette.setColor(QPalette::Base, qcolor);
+    palette.setColor(QPalette::Button, qcolor);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+TColor color(const QWidget *control)
+{
+    const QVariant value = control->property("Color");
+    return value.isValid() ? value.toInt() : clBtnFace;
+}
+
+void setTabOrder(QWidget *control, int position)
+{
+    control->setProperty("TabOrder", position);
+}
+
+int tabOrder(const QWidget *control)
+{
+    const QVariant value = control->property("TabOrder");
+    if (value.isValid())
+        return value.toInt();
+    const QWidget *parent = control->parentWidget();
+    return parent ? static_cast<int>(parent->children().indexOf(const_cast<QWidget *>(control))) : 0;
+}
+
+void setTabStop(QWidget *control, bool tabStop)
+{
+    control->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool tabStop(const QWidget *control)
+{
+    return (control->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+namespace {
+
+// Lays out the aligned children of one container; lives as the container's child.
+class AlignLayout : public QObject
+{
+public:
+    explicit AlignLayout(QWidget *container)
+        : QObject(container), m_container(container)
+    {
+        container->installEventFilter(this);
+    }
+
+    static AlignLayout *of(QWidget *container)
+    {
+        for (QObject *child : container->children()) {
+            if (auto *layout = dynamic_cast<AlignLayout *>(child))
+                return layout;
+        }
+        return new AlignLayout(container);
+    }
+
+    void watch(QWidget *control)
+    {
+        control->removeEventFilter(this);
+        control->installEventFilter(this);
+        realign();
+    }
+
+    void realign()
+    {
+        if (m_aligning)
+            return;
+        m_aligning = true;
+        QRect rest = m_container->contentsRect();
+        const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
+        for (TAlign pass : order) {
+            for (QObject *child : m_container->children()) {
+                if (!child->isWidgetType())
+                    continue;
+                auto *control = static_cast<QWidget *>(child);
+                if (align(control) == pass && !control->isHidden() && !control->isWindow())
+                    place(control, pass, rest);
+            }
+        }
+        m_aligning = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ChildRemoved:
+        case QEvent::ContentsRectChange:
+            realign();
+            break;
+        case QEvent::ParentChange:
+            if (watched != m_container && watched->isWidgetType()) {
+                auto *control = static_cast<QWidget *>(watched);
+                control->removeEventFilter(this);
+                if (control->parentWidget() && align(control) != alNone)
+                    AlignLayout::of(control->parentWidget())->watch(control);
+                realign();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void place(QWidget *control, TAlign pass, QRect &rest)
+    {
+        switch (pass) {
+        case alTop:
+            control->setGeometry(rest.left(), rest.top(), rest.width(), control->height());
+            rest.setTop(rest.top() + control->height());
+            break;
+        case alBottom:
+            control->setGeometry(rest.left(), rest.bottom() + 1 - control->height(), rest.width(), control->height());
+            rest.setBottom(rest.bottom() - control->height());
+            break;
+        case alLeft:
+            control->setGeometry(rest.left(), rest.top(), control->width(), rest.height());
+            rest.setLeft(rest.left() + control->width());
+            break;
+        case alRight:
+            control->setGeometry(rest.right() + 1 - control->width(), rest.top(), control->width(), rest.height());
+            rest.setRight(rest.right() - control->width());
+            break;
+        case alClient:
+            control->setGeometry(rest);
+            break;
+        case alNone:
+            break;
+        }
+    }
+
+    QWidget *m_container;
+    bool m_aligning = false;
+};
+
+// Waits for an aligned control without a parent to get one (a form embedded later).
+class ParentWatcher : public QObject
+{
+public:
+    explicit ParentWatcher(QWidget *control)
+        : QObject(control)
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentChange) {
+            auto *control = static_cast<QWidget *>(watched);
+            if (control->parentWidget()) {
+                control->removeEventFilter(this);
+                AlignLayout::of(control->parentWidget())->watch(control);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void setAlign(QWidget *control, TAlign align)
+{
+    control->setProperty("Align", static_cast<int>(align));
+    if (QWidget *parent = control->parentWidget())
+        AlignLayout::of(parent)->watch(control);
+    else if (align != alNone)
+        new ParentWatcher(control);
+}
+
+TAlign align(const QWidget *control)
+{
+    return static_cast<TAlign>(control->property("Align").toInt());
+}
+
+TForm *parentForm(const QWidget *control)
+{
+    for (QWidget *widget = const_cast<QWidget *>(control); widget; widget = widget->parentWidget()) {
+        if (auto *form = qobject_cast<TForm *>(widget))
+            return form;
+    }
+    return nullptr;
+}
+
+QChar keyChar(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QChar(9);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Backspace: return QChar(8);
+    default: break;
+    }
+    const QString text = event->text();
+    return text.isEmpty() ? QChar(0) : text.at(0);
+}
+
+bool runKeyPress(QObject *sender, QObject *receiver, QKeyEvent *event, const TKeyPressEvent &handler)
+{
+    const QChar typed = keyChar(event);
+    if (!handler || typed.isNull())
+        return false;
+    QChar key = typed;
+    dispatch(sender, [&] { handler(sender, key); });
+    if (key == typed)
+        return false;
+    if (!key.isNull()) {
+        QKeyEvent changed(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(), QString(key));
+        QCoreApplication::sendEvent(receiver, &changed);
+    }
+    return true;
+}

@@ -1,0 +1,479 @@
+#include "Forms.h"
+
+#include "Application.h"
+#include "Buttons.h"
+#include "Menus.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+// Creation order across every container of every form: a process-wide sequence number given to
+// each object as it joins a form.
+const char *const kSequenceProperty = "_componentSequence";
+qint64 g_nextSequence = 0;
+
+qint64 sequenceOf(const QObject *object)
+{
+    const QVariant value = object->property(kSequenceProperty);
+    return value.isValid() ? value.toLongLong() : -1;
+}
+
+// The form an object belongs to: the nearest form among its ancestors.
+const TForm *owningForm(const QObject *object)
+{
+    for (const QObject *parent = object->parent(); parent; parent = parent->parent()) {
+        if (auto *form = qobject_cast<const TForm *>(parent))
+            return form;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(QObject *owner)
+{
+    if (owner && owner->isWidgetType()) {
+        setParent(static_cast<QWidget *>(owner), Qt::Dialog);
+    } else if (owner) {
+        if (auto *application = qobject_cast<TApplication *>(owner))
+            application->addComponent(this);
+        connect(owner, &QObject::destroyed, this, [this] { Free(); });
+    }
+    setProperty(kSequenceProperty, g_nextSequence++);
+    installEventFilter(this);
+    applyWindowFlags();
+}
+
+TForm::~TForm()
+{
+    m_destroying = true;
+    // Forms this one owns get their OnDestroy while this form still stands.
+    for (QObject *component : Components()) {
+        auto *form = qobject_cast<TForm *>(component);
+        if (form && !form->m_destroying && form->parent() == this)
+            form->Free();
+    }
+}
+
+void TForm::Free()
+{
+    if (!m_destroying) {
+        m_destroying = true;
+        if (OnDestroy)
+            dispatch(this, [this] { OnDestroy(this); });
+    }
+    delete this;
+}
+
+void TForm::Release()
+{
+    QMetaObject::invokeMethod(this, &TForm::Free, Qt::QueuedConnection);
+}
+
+void TForm::AfterConstruction()
+{
+    m_creating = false;
+    if (OnCreate)
+        dispatch(this, [this] { OnCreate(this); });
+    if (m_visibleFromDefinition)
+        show();
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (m_creating)
+        m_visibleFromDefinition = visible;
+    else
+        setVisible(visible);
+}
+
+void TForm::Close()
+{
+    if (m_inModal)
+        SetModalResult(mrCancel);
+    else
+        close();
+}
+
+int TForm::ShowModal()
+{
+    if (isVisible())
+        throw Exception(QStringLiteral("Cannot make a visible window modal"));
+    return runModal([this] { return exec(); });
+}
+
+// The original modal loop: events run until a handler has set ModalResult, which is looked at
+// only between events, so a nested dialog inside a handler never ends this loop.
+int TForm::exec()
+{
+    QPointer<TForm> guard(this);
+    m_modalResult = mrNone;
+    m_inModal = true;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    while (guard && m_modalResult == mrNone) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!guard)
+            break;
+        if (Application().Terminated())
+            m_modalResult = mrCancel;
+        if (m_modalResult != mrNone)
+            closeModal();
+    }
+    if (!guard)
+        return mrCancel;
+    m_inModal = false;
+    hide();
+    setWindowModality(Qt::NonModal);
+    setResult(m_modalResult);
+    if (m_releaseAfterModal) {
+        m_releaseAfterModal = false;
+        Release();
+    }
+    return m_modalResult;
+}
+
+void TForm::closeModal()
+{
+    switch (runOnClose()) {
+    case caNone:
+        m_modalResult = mrNone;
+        break;
+    case caFree:
+        m_releaseAfterModal = true;
+        break;
+    default:
+        break;
+    }
+}
+
+TCloseAction TForm::runOnClose()
+{
+    TCloseAction action = caHide;
+    if (OnClose)
+        dispatch(this, [&] { OnClose(this, action); });
+    return action;
+}
+
+void TForm::SetModalResult(TModalResult result)
+{
+    m_modalResult = result;
+}
+
+void TForm::done(int result)
+{
+    // Qt's accept and reject (and anything else calling done) end the modal loop like a button.
+    SetModalResult(result == QDialog::Rejected ? mrCancel : result == QDialog::Accepted ? mrOk : result);
+    if (!m_inModal)
+        close();
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    // A dialog centres itself on showing; an embedded form keeps its place.
+    if (isWindow())
+        QDialog::showEvent(event);
+    else
+        QWidget::showEvent(event);
+    if (!event->spontaneous() && OnShow)
+        dispatch(this, [this] { OnShow(this); });
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    if (m_inModal) {
+        SetModalResult(mrCancel);
+        event->ignore();
+        return;
+    }
+    switch (runOnClose()) {
+    case caNone:
+        event->ignore();
+        break;
+    case caMinimize:
+        event->ignore();
+        showMinimized();
+        break;
+    case caFree:
+        event->accept();
+        Release();
+        break;
+    case caHide:
+        event->accept();
+        break;
+    }
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && event->key() == Qt::Key_Escape) {
+        clickDialogButton(false);
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && clickDialogButton(true))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+// Enter clicks the form's default button, Escape its cancel button.
+bool TForm::clickDialogButton(bool defaultButton)
+{
+    for (QObject *component : Components()) {
+        auto *button = qobject_cast<TBitBtn *>(component);
+        if (!button || !button->isVisibleTo(this) || !button->isEnabled())
+            continue;
+        if (defaultButton ? button->Default() : button->Cancel()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeMenuBar();
+    if (OnResize)
+        dispatch(this, [this] { OnResize(this); });
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    if (QWidget *target = FindNextControl(ActiveControl(), next)) {
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
+void TForm::childEvent(QChildEvent *event)
+{
+    QDialog::childEvent(event);
+    if (event->added())
+        track(event->child());
+}
+
+// Every object inside the form is watched: for the children it gets (creation order) and for
+// the keys it receives (key preview).
+void TForm::track(QObject *object)
+{
+    if (!object->property(kSequenceProperty).isValid())
+        object->setProperty(kSequenceProperty, g_nextSequence++);
+    object->removeEventFilter(this);
+    object->installEventFilter(this);
+    for (QObject *child : object->children())
+        track(child);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded && watched != this) {
+        track(static_cast<QChildEvent *>(event)->child());
+    } else if (event->type() == QEvent::KeyPress && m_keyPreview && OnKeyPress) {
+        QWidget *focus = QApplication::focusWidget();
+        const bool receiverHasFocus = watched == focus || (!focus && watched == this);
+        if (receiverHasFocus && watched->isWidgetType() && (watched == this || parentForm(static_cast<QWidget *>(watched)) == this))
+            return runKeyPress(this, watched, static_cast<QKeyEvent *>(event), OnKeyPress);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QObjectList TForm::Components() const
+{
+    QObjectList components;
+    for (QObject *object : findChildren<QObject *>()) {
+        if (!object->objectName().isEmpty() && sequenceOf(object) >= 0 && owningForm(object) == this)
+            components.append(object);
+    }
+    std::stable_sort(components.begin(), components.end(),
+                     [](const QObject *a, const QObject *b) { return sequenceOf(a) < sequenceOf(b); });
+    return components;
+}
+
+QObject *TForm::FindComponent(const QString &name) const
+{
+    for (QObject *component : Components()) {
+        if (component->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return component;
+    }
+    return nullptr;
+}
+
+QWidget *TForm::ActiveControl() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        focus = focusWidget();
+    for (QWidget *widget = focus; widget && widget != this; widget = widget->parentWidget()) {
+        if (!widget->objectName().isEmpty())
+            return widget;
+    }
+    return nullptr;
+}
+
+void TForm::SetActiveControl(QWidget *control)
+{
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+// Depth first over the containers, siblings by tab order, as the original tab list runs.
+QWidgetList TForm::tabOrderList() const
+{
+    QWidgetList list;
+    std::function<void(const QWidget *)> visit = [&](const QWidget *container) {
+        QWidgetList children;
+        for (QObject *child : container->children()) {
+            if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
+                children.append(static_cast<QWidget *>(child));
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QWidget *a, const QWidget *b) { return tabOrder(a) < tabOrder(b); });
+        for (QWidget *child : children) {
+            list.append(child);
+            visit(child);
+        }
+    };
+    visit(this);
+    return list;
+}
+
+QWidget *TForm::FindNextControl(QWidget *current, bool goForward, bool checkTabStop) const
+{
+    const QWidgetList order = tabOrderList();
+    QWidgetList candidates;
+    for (QWidget *control : order) {
+        if (control->objectName().isEmpty() || !control->isEnabled() || !control->isVisibleTo(this))
+            continue;
+        if (control->focusPolicy() == Qt::NoFocus || (checkTabStop && !tabStop(control)))
+            continue;
+        candidates.append(control);
+    }
+    if (candidates.isEmpty())
+        return nullptr;
+    const qsizetype position = current ? order.indexOf(current) : -1;
+    if (position < 0)
+        return goForward ? candidates.constFirst() : candidates.constLast();
+    if (goForward) {
+        for (QWidget *control : candidates) {
+            if (order.indexOf(control) > position)
+                return control;
+        }
+        return candidates.constFirst();
+    }
+    for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
+        if (order.indexOf(*it) < position)
+            return *it;
+    }
+    return candidates.constLast();
+}
+
+void TForm::SelectNext(QWidget *current, bool goForward, bool checkTabStop)
+{
+    if (QWidget *next = FindNextControl(current, goForward, checkTabStop))
+        next->setFocus(goForward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    m_borderIcons = icons;
+    applyWindowFlags();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style)
+{
+    m_borderStyle = style;
+    applyWindowFlags();
+}
+
+void TForm::applyWindowFlags()
+{
+    if (!isWindow())
+        return;
+    const bool wasVisible = isVisible();
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if (m_borderStyle == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::WindowTitleHint;
+        if (m_borderIcons & biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (m_borderIcons & biMinimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (m_borderIcons & biMaximize)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setWindowFlags(flags);
+    setSizeGripEnabled(false);
+    if (wasVisible)
+        show();
+}
+
+void TForm::SetMaxHeight(int height)
+{
+    m_maxHeight = height;
+    applyConstraints();
+}
+
+void TForm::SetMaxWidth(int width)
+{
+    m_maxWidth = width;
+    applyConstraints();
+}
+
+void TForm::applyConstraints()
+{
+    setMaximumSize(m_maxWidth > 0 ? m_maxWidth : QWIDGETSIZE_MAX, m_maxHeight > 0 ? m_maxHeight : QWIDGETSIZE_MAX);
+}
+
+void TForm::embedInto(QWidget *parent)
+{
+    const bool wasVisible = isVisible();
+    m_borderStyle = bsNone;
+    setParent(parent, Qt::Widget);
+    setAlign(this, alClient);
+    if (wasVisible)
+        show();
+}
+
+THandle TForm::Handle()
+{
+    return static_cast<THandle>(winId());
+}
+
+TForm *TForm::FromHandle(THandle handle)
+{
+    return qobject_cast<TForm *>(QWidget::find(static_cast<WId>(handle)));
+}
+
+void TForm::SetMenu(TMainMenu *menu)
+{
+    delete m_menuBar;
+    m_menuBar = nullptr;
+    m_menu = menu;
+    if (menu)
+        m_menuBar = menu->createMenuBar(this);
+    placeMenuBar();
+}
+
+void TForm::placeMenuBar()
+{
+    if (!m_menuBar) {
+        setContentsMargins(0, 0, 0, 0);
+        return;
+    }
+    const int height = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), height);
+    setContentsMargins(0, height, 0, 0);
+}
