@@ -1,0 +1,253 @@
+#include "report/xls/XlsWorkbook.h"
+
+#include "XlsReadBack.h"
+
+#include "rtl/Exceptions.h"
+
+#include <freexl.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString writeBook(const XlsWorkbook &book, const QTemporaryDir &dir, const QString &name = QStringLiteral("book.xls"))
+{
+    const QString path = dir.filePath(name);
+    book.save(path);
+    return path;
+}
+
+TEST(XlsWorkbook, NumbersReadBackExactly)
+{
+    // Whole numbers, hundredths and numbers of full precision take different record forms.
+    const double numbers[] = {0, 1, -1, 42, 536870911, 536870912, -536870912, -536870913, 1e15,
+                              0.5, 1234.56, -0.01, 12.34, 1.0 / 3, 3.14159265358979,
+                              1e-300, std::numeric_limits<double>::max(), 123456789.12};
+    XlsWorkbook book;
+    XlsSheet &sheet = book.addSheet(QStringLiteral("Hoja1"));
+    for (int i = 0; i < int(std::size(numbers)); ++i)
+        sheet.writeNumber(i, 0, numbers[i]);
+    QTemporaryDir dir;
+    FreeXlBook read(writeBook(book, dir));
+    ASSERT_TRUE(read.isOpen());
+    for (int i = 0; i < int(std::size(numbers)); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        ASSERT_EQ(read.number(i, 0), numbers[i]);
+    }
+}
+
+TEST(XlsWorkbook, TextsReadBackAsSharedStrings)
+{
+    const QString texts[] = {
+        QStringLiteral("Centro de Costos"),
+        QStringLiteral("Página: 1"),           // fits one byte per character
+        QStringLiteral("Ω ≠ € 日本"),          // needs two bytes per character
+        QStringLiteral("line one\nline two"),
+        QStringLiteral("Centro de Costos"),    // shared with the first
+    };
+    XlsWorkbook book;
+    XlsSheet &sheet = book.addSheet(QStringLiteral("Hoja1"));
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        sheet.writeText(0, i, texts[i]);
+    QTemporaryDir dir;
+    FreeXlBook read(writeBook(book, dir));
+    ASSERT_TRUE(read.isOpen());
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        const FreeXlBook::Cell cell = read.cell(0, i);
+        EXPECT_EQ(cell.type, FREEXL_CELL_SST_TEXT);
+        EXPECT_EQ(cell.text, texts[i]);
+    }
+}
+
+// Enough text to fill several records, with texts split across record ends in both widths.
+TEST(XlsWorkbook, LongStringTableContinuesAcrossRecords)
+{
+    XlsWorkbook book;
+    XlsSheet &sheet = book.addSheet(QStringLiteral("Hoja1"));
+    QStringList texts;
+    for (int i = 0; i < 3000; ++i) {
+        const QChar fill = i % 3 == 0 ? QChar(0x3A9) : QChar('a' + i % 26);
+        texts << QStringLiteral("%1 ").arg(i) + QString(i % 97, fill);
+    }
+    texts << QString(8000, QLatin1Char('x')) << QString(4000, QChar(0x20AC)) + QStringLiteral("end");
+    for (int i = 0; i < texts.size(); ++i)
+        sheet.writeText(i, 0, texts[i]);
+    QTemporaryDir dir;
+    FreeXlBook read(writeBook(book, dir));
+    ASSERT_TRUE(read.isOpen());
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(read.cell(i, 0).text, texts[i]);
+    }
+}
+
+// FreeXL misreads a text that runs over three records or more; LibreOffice reads it.
+TEST(XlsWorkbook, TextsOverManyRecordsReadBackInLibreOffice)
+{
+    XlsWorkbook book;
+    XlsSheet &sheet = book.addSheet(QStringLiteral("Hoja1"));
+    const QString texts[] = {QStringLiteral("before"), QString(20000, QLatin1Char('x')) + QStringLiteral("end"),
+                             QString(12000, QChar(0x20AC)) + QStringLiteral("end"), QStringLiteral("after")};
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        sheet.writeText(i, 0, texts[i]);
+    QTemporaryDir dir;
+    const std::optional<QString> csv = convertWithLibreOffice(writeBook(book, dir), QStringLiteral("csv"), dir.path());
+    if (!csv)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QList<QStringList> rows = parseCsv(*csv);
+    ASSERT_EQ(rows.size(), int(std::size(texts)));
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        EXPECT_EQ(rows[i].value(0), texts[i]) << "row " << i;
+}
+
+TEST(XlsWorkbook, EverySheetKeepsItsOwnCells)
+{
+    XlsWorkbook book;
+    for (int s = 0; s < 3; ++s) {
+        XlsSheet &sheet = book.addSheet(QStringLiteral("Sheet %1").arg(s + 1));
+        sheet.writeText(0, 0, QStringLiteral("sheet %1").arg(s + 1));
+        sheet.writeNumber(s + 1, s, s * 10.5);
+    }
+    QTemporaryDir dir;
+    FreeXlBook read(writeBook(book, dir));
+    ASSERT_TRUE(read.isOpen());
+    ASSERT_EQ(read.sheetCount(), 3);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        read.selectSheet(s);
+        EXPECT_EQ(read.sheetName(s), QStringLiteral("Sheet %1").arg(s + 1));
+        EXPECT_EQ(read.rowCount(), s + 2);
+        EXPECT_EQ(read.cell(0, 0).text, QStringLiteral("sheet %1").arg(s + 1));
+        EXPECT_EQ(read.number(s + 1, s), s * 10.5);
+    }
+}
+
+TEST(XlsWorkbook, LastWriteOfACellWins)
+{
+    XlsWorkbook book;
+    XlsSheet &sheet = book.addSheet(QStringLiteral("Hoja1"));
+    sheet.writeText(2, 3, QStringLiteral("first"));
+    sheet.writeNumber(2, 3, 7);
+    QTemporaryDir dir;
+    FreeXlBook read(writeBook(book, dir));
+    EXPECT_EQ(read.number(2, 3), 7);
+}
+
+// A number format must not make readers take a number for a date or a text.
+TEST(XlsWorkbook, FormattedNumbersStayNumbers)
+{
+    XlsWorkbook book;
+    XlsSheet &sheet = book.addSheet(QStringLiteral("Hoja1"));
+    const QString formats[] = {QStringLiteral("#,##0.00"), QStringLiteral("0.00"), QStringLiteral("#,##0.000"),
+                               QStringLiteral("0")};
+    for (int i = 0; i < int(std::size(formats)); ++i) {
+        XlsCellFormat format;
+        format.numberFormat = formats[i];
+        format.font.bold = i % 2 == 1;
+        format.background = QColor(0x12, 0x34, 0x56 + i);
+        format.top = {XlsBorderStyle::Thin, Qt::black};
+        sheet.writeNumber(i, 0, 1234.5 + i, book.addFormat(format));
+    }
+    QTemporaryDir dir;
+    FreeXlBook read(writeBook(book, dir));
+    for (int i = 0; i < int(std::size(formats)); ++i) {
+        SCOPED_TRACE(formats[i].toStdString());
+        EXPECT_EQ(read.cell(i, 0).type, FREEXL_CELL_DOUBLE);
+        EXPECT_EQ(read.number(i, 0), 1234.5 + i);
+    }
+}
+
+TEST(XlsWorkbook, EqualFormatsShareOneId)
+{
+    XlsWorkbook book;
+    XlsCellFormat bold;
+    bold.font.bold = true;
+    const int id = book.addFormat(bold);
+    EXPECT_EQ(book.addFormat(bold), id);
+    EXPECT_EQ(book.addFormat(XlsCellFormat()), 0);
+    bold.numberFormat = QStringLiteral("0.00");
+    EXPECT_NE(book.addFormat(bold), id);
+}
+
+TEST(XlsSheet, GridLimits)
+{
+    struct Case { int row; int column; bool valid; };
+    const Case cases[] = {
+        {0, 0, true}, {65535, 255, true}, {65536, 0, false}, {0, 256, false}, {-1, 0, false}, {0, -1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        XlsSheet sheet(QStringLiteral("Hoja1"));
+        if (c.valid)
+            EXPECT_NO_THROW(sheet.writeNumber(c.row, c.column, 1));
+        else
+            EXPECT_THROW(sheet.writeNumber(c.row, c.column, 1), Exception);
+    }
+    XlsSheet sheet(QStringLiteral("Hoja1"));
+    EXPECT_NO_THROW(sheet.writeText(0, 0, QString(XlsSheet::maxTextLength, QLatin1Char('a'))));
+    EXPECT_THROW(sheet.writeText(0, 0, QString(XlsSheet::maxTextLength + 1, QLatin1Char('a'))), Exception);
+}
+
+TEST(XlsSheet, SheetNames)
+{
+    struct Case { QString name; bool valid; };
+    const Case cases[] = {
+        {QStringLiteral("Hoja1"), true},        {QString(31, QLatin1Char('n')), true},
+        {QString(32, QLatin1Char('n')), false}, {QString(), false},
+        {QStringLiteral("a/b"), false},         {QStringLiteral("[x]"), false},
+        {QStringLiteral("what?"), false},       {QStringLiteral("Página"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (c.valid)
+            EXPECT_NO_THROW(XlsSheet{c.name});
+        else
+            EXPECT_THROW(XlsSheet{c.name}, Exception);
+    }
+    XlsWorkbook book;
+    book.addSheet(QStringLiteral("Datos"));
+    EXPECT_THROW(book.addSheet(QStringLiteral("DATOS")), Exception);
+}
+
+TEST(XlsWorkbook, SaveReplacesAnExistingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.xls"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    XlsWorkbook book;
+    book.addSheet(QStringLiteral("Hoja1")).writeText(0, 0, QStringLiteral("new"));
+    book.save(path);
+    FreeXlBook read(path);
+    EXPECT_EQ(read.cell(0, 0).text, QStringLiteral("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.xls")});
+}
+
+TEST(XlsWorkbook, SaveFailureNamesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/report.xls"));
+    XlsWorkbook book;
+    book.addSheet(QStringLiteral("Hoja1"));
+    try {
+        book.save(path);
+        FAIL() << "no exception";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+    }
+    XlsWorkbook empty;
+    EXPECT_THROW(empty.save(dir.filePath(QStringLiteral("empty.xls"))), Exception);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.xls"))));
+}
+
+} // namespace
