@@ -70,10 +70,14 @@ struct TDataSet::Impl
             throw dataSetError(q, QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
 
-    void checkRecord(int record) const
+    // first is how the caller counts: 0 for record indexes, 1 for record numbers.
+    void checkRecord(int record, int first) const
     {
         if (record < 0 || record >= rows.rowCount())
-            throw dataSetError(q, QStringLiteral("Record %1 does not exist").arg(record));
+            throw dataSetError(q, QStringLiteral("Record %1 is out of range (%2 to %3)")
+                                      .arg(record + first)
+                                      .arg(first)
+                                      .arg(rows.rowCount() - 1 + first));
     }
 
     void checkOwnField(const TField *field) const
@@ -362,7 +366,7 @@ int TDataSet::RecNo() const
 void TDataSet::SetRecNo(int recNo)
 {
     d->checkActive();
-    d->checkRecord(recNo - 1);
+    d->checkRecord(recNo - 1, 1);
     d->bof = d->eof = false;
     d->scrollTo(recNo - 1);
 }
@@ -464,7 +468,7 @@ Variant TDataSet::valueAt(int record, const TField *field) const
 {
     d->checkActive();
     d->checkOwnField(field);
-    d->checkRecord(record);
+    d->checkRecord(record, 0);
     return d->recordValue(record, field);
 }
 

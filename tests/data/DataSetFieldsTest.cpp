@@ -179,7 +179,8 @@ TEST_F(PersistentFields, ValueAtReadsOtherRowsWithoutMoving)
     EXPECT_EQ(centre.AsInteger(), 20);
     EXPECT_EQ(costName.AsString(), QStringLiteral("centre 20 of 101"));
 
-    EXPECT_FALSE(messageOf<EDatabaseError>([&] { ds.valueAt(3, &centre); }).isEmpty());
+    EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.valueAt(3, &centre); }),
+              QStringLiteral("QryNmContr: Record 3 is out of range (0 to 2)"));
     TIntegerField stranger(nullptr, QStringLiteral("stranger"));
     EXPECT_FALSE(messageOf<EDatabaseError>([&] { ds.valueAt(0, &stranger); }).isEmpty());
 }
@@ -260,7 +261,7 @@ TEST(DataSetBookmarks, ValidUntilTheRowsGo)
     EXPECT_FALSE(ds.Eof()) << "a loop that goes on after a bookmark must not stop at once";
     EXPECT_FALSE(ds.BookmarkValid(TBookmark{7}));
     EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.GotoBookmark(TBookmark{7}); }), QStringLiteral("QryTest: Record not found"));
-    EXPECT_FALSE(messageOf<EDatabaseError>([&] { ds.SetRecNo(4); }).isEmpty());
+    EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.SetRecNo(4); }), QStringLiteral("QryTest: Record 4 is out of range (1 to 3)"));
     ds.Close();
     EXPECT_FALSE(ds.BookmarkValid(mark));
 }
