@@ -1,0 +1,323 @@
+#include "ServerSession.h"
+
+#include "SqlValues.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StringList.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int statementLimit = 256;
+
+// The providers and, for those that do not run the client's text, the server's own statement.
+struct Provider
+{
+    const char *name;
+    const char *serverSql; // nullptr: the client's SQL
+};
+
+constexpr Provider providers[] = {
+    {"DtsGnEmpre", "SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, PAI_EMPR FROM GN_EMPRE "
+                   "WHERE COD_EMPR = :PSM_COD_EMPR"},
+    {"DtsPNmContr", nullptr},
+    {"DtsPContrNive", nullptr},
+    {"DtsPGnCcost", nullptr},
+    {"DtsPNmTProt", nullptr},
+    {"DtsPNiveles", nullptr},
+    {"DtsPGnNivel", nullptr},
+    {"DtsPTemporal", nullptr},
+};
+
+const Provider &findProvider(const QString &name)
+{
+    for (const Provider &provider : providers) {
+        if (name.compare(QLatin1String(provider.name), Qt::CaseInsensitive) == 0)
+            return provider;
+    }
+    throw EDatabaseError(QStringLiteral("El servidor no tiene el proveedor %1").arg(name));
+}
+
+TFieldType fieldTypeOf(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Short:
+        return ftSmallint;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return ftInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ftLargeint;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ftFloat;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return ftDateTime;
+    case QMetaType::QByteArray:
+        return ftBlob;
+    case QMetaType::Bool:
+        return ftBoolean;
+    default:
+        return ftString;
+    }
+}
+
+// A PostgreSQL result names unquoted columns in lower case; the text's own spelling is kept.
+QString spellingInText(const QString &name, const QString &text)
+{
+    const QRegularExpression word(QStringLiteral("(?<![\\w$])%1(?![\\w$])").arg(QRegularExpression::escape(name)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = word.match(text);
+    return match.hasMatch() ? match.captured() : name;
+}
+
+const Variant &argument(const VariantList &args, int index, const QString &method)
+{
+    if (index >= args.size())
+        throw Exception(QStringLiteral("Faltan argumentos en la llamada a %1").arg(method));
+    return args[index];
+}
+
+const Variant &firstElement(const Variant &value)
+{
+    return value.isArray() ? value[value.lowBound()] : value;
+}
+
+} // namespace
+
+ServerSession::ServerSession(const DatabaseLocation &location)
+    : m_location(location),
+      m_admin(std::make_unique<SqlConnection>(location, SqlConnection::Access::ReadWrite)),
+      m_accounts(*m_admin)
+{
+}
+
+ServerSession::~ServerSession() = default;
+
+Variant ServerSession::call(const QString &method, VariantList &args)
+{
+    const QString name = method.toLower();
+    if (name == QLatin1String("programlogin"))
+        return programLogin(args);
+    if (name == QLatin1String("asignaempresa"))
+        return assignCompany(args);
+    if (name == QLatin1String("actualizarsalidas"))
+        return recordExit(args);
+    if (name == QLatin1String("existennotas") || name == QLatin1String("leernotas")
+        || name == QLatin1String("fechaservidor"))
+        return serverFunction(name, args);
+    throw Exception(QStringLiteral("El servidor de aplicaciones no tiene el método %1").arg(method));
+}
+
+Variant ServerSession::programLogin(VariantList &args)
+{
+    const QString method = QStringLiteral("ProgramLogin");
+    const Variant values = argument(args, 0, method);
+    argument(args, 2, method);
+    m_loggedIn = false;
+    const auto refuse = [&args](const QString &reason) {
+        args[1] = Variant(VariantList());
+        args[2] = reason;
+        return Variant(int32_t(1));
+    };
+    if (!values.isArray() || values.highBound() - values.lowBound() + 1 < 8)
+        return refuse(QStringLiteral("Faltan valores de inicio de sesión"));
+    const int low = values.lowBound();
+    const QString token = values[low].toString().trimmed();
+    const QString userCode = values[low + 1].toString().trimmed();
+    const std::optional<UserAccount> user = m_accounts.findUser(userCode);
+    // One message for an unknown user and a wrong token: the answer tells nobody which users exist.
+    if (!user)
+        return refuse(QStringLiteral("Usuario o sesión no válidos"));
+    if (token.isEmpty())
+        return refuse(QStringLiteral("Falta el token de sesión del usuario %1").arg(userCode));
+    const SessionState state = m_accounts.checkSession(userCode, token);
+    if (state == SessionState::Unknown)
+        return refuse(QStringLiteral("Usuario o sesión no válidos"));
+    if (state == SessionState::Expired)
+        return refuse(QStringLiteral("La sesión del usuario %1 ha expirado").arg(userCode));
+
+    m_user = userCode;
+    m_company = values[low + 4].toInt();
+    m_address = values[low + 6].toString();
+    // A blocked user reads the block message and nothing else.
+    m_loggedIn = !user->blocked;
+    args[1] = loginResults(*user, m_company);
+    args[2] = QString();
+    return int32_t(state == SessionState::Confirmed ? 0 : 2);
+}
+
+Variant ServerSession::loginResults(const UserAccount &user, int companyCode)
+{
+    TStringList codes;
+    TStringList names;
+    for (const CompanyEntry &company : m_accounts.companies(user.code)) {
+        codes.Add(QString::number(company.code));
+        names.Add(company.name);
+    }
+    VariantList results(16);
+    results[0] = QString::fromLatin1(m_location.engine == Engine::SQLite ? "SQLITE" : "PG");
+    results[1] = m_location.databaseLabel();
+    results[2] = m_location.serverLabel();
+    results[3] = user.blockMessage;
+    results[4] = user.blocked;
+    results[5] = false; // reserved; the client ignores it
+    results[6] = codes.Count() > 0;
+    results[7] = codes.CommaText();
+    results[8] = names.CommaText();
+    results[9] = m_accounts.setting(Setting::version);
+    results[10] = m_accounts.setting(Setting::date);
+    results[11] = QString::number(companyCode) + user.typeLetter + user.permissionFlags;
+    results[12] = int32_t(0); // not used by the client
+    results[13] = m_accounts.setting(Setting::shortDateFormat);
+    results[14] = static_cast<int16_t>(m_accounts.setting(Setting::threadCount).toInt());
+    results[15] = m_accounts.setting(Setting::trace).toInt() != 0;
+    return Variant(results);
+}
+
+void ServerSession::requireLogin() const
+{
+    if (!m_loggedIn)
+        throw EDatabaseError(QStringLiteral("No ha iniciado sesión en el servidor de aplicaciones"));
+}
+
+Variant ServerSession::assignCompany(VariantList &args)
+{
+    requireLogin();
+    const int company = firstElement(argument(args, 0, QStringLiteral("AsignaEmpresa"))).toInt();
+    if (!m_accounts.mayUseCompany(m_user, company))
+        throw Exception(QStringLiteral("El usuario %1 no tiene acceso a la empresa %2").arg(m_user).arg(company));
+    m_company = company;
+    return {};
+}
+
+Variant ServerSession::recordExit(VariantList &args)
+{
+    requireLogin();
+    m_accounts.recordExit(m_user, argument(args, 0, QStringLiteral("ActualizarSalidas")).toString(), m_address);
+    return {};
+}
+
+Variant ServerSession::serverFunction(const QString &name, VariantList &args)
+{
+    requireLogin();
+    const Variant dataIn = argument(args, 0, name);
+    argument(args, 2, name);
+    args[2] = QString();
+    if (name == QLatin1String("fechaservidor")) {
+        args[1] = Variant::fromDate(fromQDateTime(QDateTime::currentDateTime()));
+        return int32_t(0);
+    }
+    if (!dataIn.isArray() || dataIn.highBound() - dataIn.lowBound() < 1) {
+        args[1] = Variant();
+        args[2] = QStringLiteral("Se esperaban el programa y la forma");
+        return int32_t(1);
+    }
+    const QStringList notes =
+        m_accounts.notes(dataIn[dataIn.lowBound()].toString(), dataIn[dataIn.lowBound() + 1].toString());
+    if (name == QLatin1String("existennotas"))
+        args[1] = !notes.isEmpty();
+    else
+        args[1] = notes.join(QStringLiteral("\r\n"));
+    return int32_t(0);
+}
+
+DataPacket ServerSession::getRecords(const QString &providerName, const QString &commandText, const TParams &params)
+{
+    requireLogin();
+    const Provider &provider = findProvider(providerName);
+    if (!provider.serverSql)
+        return runStatement(commandText, params);
+    const TParam *company = params.FindParam(QStringLiteral("PSM_COD_EMPR"));
+    if (!company || company->IsNull())
+        throw EDatabaseError(QStringLiteral("Falta el valor del parámetro PSM_COD_EMPR"));
+    if (!m_accounts.mayUseCompany(m_user, company->Value().toInt()))
+        throw EDatabaseError(QStringLiteral("El usuario %1 no tiene acceso a la empresa %2")
+                                 .arg(m_user)
+                                 .arg(company->Value().toInt()));
+    return runStatement(QString::fromLatin1(provider.serverSql), params);
+}
+
+ServerSession::Statement &ServerSession::statementFor(const QString &text)
+{
+    auto it = m_statements.find(text);
+    if (it != m_statements.end())
+        return it.value();
+    Statement statement{parseClientStatement(text, m_location.engine), {}};
+    if (m_statements.size() >= statementLimit)
+        m_statements.clear();
+    return m_statements.insert(text, std::move(statement)).value();
+}
+
+SqlConnection &ServerSession::reader()
+{
+    if (!m_reader)
+        m_reader = std::make_unique<SqlConnection>(m_location, SqlConnection::Access::ClientReadOnly);
+    return *m_reader;
+}
+
+QVector<ColumnDef> ServerSession::columnsOf(const QSqlQuery &query, Statement &statement, const QString &text) const
+{
+    const QSqlRecord record = query.record();
+    if (statement.columnNames.size() != record.count()) {
+        statement.columnNames.clear();
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i);
+            statement.columnNames << (m_location.engine == Engine::PostgreSQL ? spellingInText(name, text) : name);
+        }
+    }
+    QVector<ColumnDef> columns;
+    columns.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        ColumnDef column;
+        if (const ColumnDef *known = Schema::columnDef(statement.columnNames[i]))
+            column = *known;
+        else
+            column.dataType = fieldTypeOf(record.field(i).metaType());
+        column.name = statement.columnNames[i];
+        columns.append(column);
+    }
+    return columns;
+}
+
+DataPacket ServerSession::runStatement(const QString &text, const TParams &params)
+{
+    Statement &statement = statementFor(text);
+    QVariantList values;
+    values.reserve(statement.parsed.parameterNames.size());
+    for (const QString &name : statement.parsed.parameterNames) {
+        const TParam *param = params.FindParam(name);
+        if (!param)
+            throw EDatabaseError(QStringLiteral("Falta el valor del parámetro %1").arg(name));
+        values << toSqlValue(param->Value(), param->DataType());
+    }
+    SqlConnection &connection = reader();
+    const bool postgres = connection.engine() == Engine::PostgreSQL;
+    // Each client statement runs in a read-only transaction, which no function it calls can undo.
+    if (postgres)
+        connection.execute(QStringLiteral("START TRANSACTION READ ONLY"));
+    try {
+        QSqlQuery &query = connection.run(statement.parsed.sql, values);
+        DataPacket packet(columnsOf(query, statement, text));
+        const int count = packet.columnCount();
+        VariantList row(count);
+        while (query.next()) {
+            for (int i = 0; i < count; ++i)
+                row[i] = fromSqlValue(query.value(i), packet.columns()[i]);
+            packet.appendRow(row);
+        }
+        query.finish();
+        if (postgres)
+            connection.execute(QStringLiteral("COMMIT"));
+        return packet;
+    } catch (...) {
+        if (postgres)
+            connection.execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}

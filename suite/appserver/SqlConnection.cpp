@@ -1,0 +1,157 @@
+#include "SqlConnection.h"
+
+#include "rtl/Exceptions.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int statementCacheLimit = 256;
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("zorvan-appserver-%1").arg(++counter);
+}
+
+// Client SQL may read the suite's tables and call functions, nothing else.
+int authorizeClientAction(void *, int action, const char *first, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        return Schema::isServerTable(QString::fromUtf8(first)) ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+} // namespace
+
+void raiseDatabaseError(const QSqlError &error)
+{
+    QString message = error.databaseText().trimmed();
+    if (message.isEmpty())
+        message = error.text().trimmed();
+    throw EDatabaseError(message);
+}
+
+SqlConnection::SqlConnection(const DatabaseLocation &location, Access access)
+    : m_location(location), m_connectionName(nextConnectionName())
+{
+    open(access);
+}
+
+SqlConnection::~SqlConnection()
+{
+    m_statements.clear();
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void SqlConnection::open(Access access)
+{
+    if (engine() == Engine::SQLite) {
+        if (access != Access::Create && !QFileInfo::exists(m_location.path))
+            throw EDatabaseError(QStringLiteral("La base de datos %1 no existe").arg(m_location.path));
+        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        m_database.setDatabaseName(m_location.path);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+        if (access == Access::ClientReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        m_database.setConnectOptions(options);
+    } else {
+        m_database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        m_database.setHostName(m_location.host);
+        m_database.setPort(m_location.port);
+        m_database.setDatabaseName(m_location.databaseName);
+        m_database.setUserName(m_location.userName);
+        m_database.setPassword(m_location.password);
+        m_database.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    if (!m_database.open())
+        raiseDatabaseError(m_database.lastError());
+    if (engine() == Engine::SQLite && access != Access::ClientReadOnly)
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (access == Access::ClientReadOnly)
+        restrictClientAccess();
+}
+
+void SqlConnection::restrictClientAccess()
+{
+    if (engine() == Engine::PostgreSQL) {
+        execute(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        return;
+    }
+    const QVariant handle = m_database.driver()->handle();
+    sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    if (!db)
+        throw EDatabaseError(QStringLiteral("No se pudo restringir la conexión de consultas"));
+    sqlite3_set_authorizer(db, authorizeClientAction, nullptr);
+}
+
+QSqlQuery &SqlConnection::prepared(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return *it.value();
+    if (m_statements.size() >= statementCacheLimit)
+        m_statements.clear();
+    auto query = std::make_shared<QSqlQuery>(m_database);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        raiseDatabaseError(query->lastError());
+    return *m_statements.insert(sql, std::move(query)).value();
+}
+
+QSqlQuery &SqlConnection::run(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &query = prepared(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        // A statement that failed may be left unusable by the driver.
+        m_statements.remove(sql);
+        raiseDatabaseError(error);
+    }
+    return query;
+}
+
+void SqlConnection::execute(const QString &sql)
+{
+    QSqlQuery query(m_database);
+    if (!query.exec(sql))
+        raiseDatabaseError(query.lastError());
+}
+
+void SqlConnection::transaction(const std::function<void()> &work)
+{
+    // Inside another transaction the work simply joins it.
+    if (m_transactionDepth > 0) {
+        work();
+        return;
+    }
+    if (!m_database.transaction())
+        raiseDatabaseError(m_database.lastError());
+    ++m_transactionDepth;
+    try {
+        work();
+    } catch (...) {
+        --m_transactionDepth;
+        m_database.rollback();
+        throw;
+    }
+    --m_transactionDepth;
+    if (!m_database.commit())
+        raiseDatabaseError(m_database.lastError());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DatabaseLocation.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+// One Qt SQL connection, usable only on the thread that opened it, with its prepared
+// statements kept by their text.
+class SqlConnection
+{
+public:
+    enum class Access {
+        ReadWrite,      // the server's own statements; the database must exist
+        Create,         // as ReadWrite, and a missing SQLite file is created
+        ClientReadOnly, // client SQL: refused every write, and on SQLite every server table
+    };
+
+    // Raises EDatabaseError with the database's message when it cannot open.
+    SqlConnection(const DatabaseLocation &location, Access access);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    Engine engine() const { return m_location.engine; }
+    const DatabaseLocation &location() const { return m_location; }
+
+    // The statement prepared for this text, prepared on first use.
+    QSqlQuery &prepared(const QString &sql);
+    // Prepares (once per text), binds the values in order and runs the statement.
+    QSqlQuery &run(const QString &sql, const QVariantList &values = {});
+    // Runs a statement without preparing it (schema, transaction control).
+    void execute(const QString &sql);
+    // Runs the work in one transaction: committed when it returns, rolled back when it throws.
+    // Nested calls join the outer transaction.
+    void transaction(const std::function<void()> &work);
+
+private:
+    void open(Access access);
+    void restrictClientAccess();
+
+    DatabaseLocation m_location;
+    QString m_connectionName;
+    QSqlDatabase m_database;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    int m_transactionDepth = 0;
+};
+
+// The database's own message for a failed statement, as EDatabaseError.
+[[noreturn]] void raiseDatabaseError(const QSqlError &error);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/DataPacket.h"
+#include "rtl/DateTime.h"
+#include "rtl/Variant.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+// Conversions between the runtime's values and what Qt SQL binds and returns. Date-times travel
+// to both engines as 'YYYY-MM-DD HH:MM:SS' text, which SQLite compares as text and PostgreSQL
+// reads as a timestamp, so bounds compare alike on both.
+QDateTime toQDateTime(TDateTime value);
+TDateTime fromQDateTime(const QDateTime &value);
+QString sqlDateTimeText(TDateTime value);
+// From a timestamp as either engine returns it; raises EConvertError for anything else.
+TDateTime dateTimeFromSql(const QVariant &value);
+
+// A parameter value for binding; a declared date type makes the value a date-time.
+QVariant toSqlValue(const Variant &value, TFieldType declaredType);
+// A result value for a column of that kind; fixed text is padded to its size.
+Variant fromSqlValue(const QVariant &value, const ColumnDef &column);

@@ -1,0 +1,226 @@
+// zorvan-appserver: makes, serves and administers an application server database.
+#include "AccountStore.h"
+#include "DemoData.h"
+#include "Listener.h"
+#include "SqlConnection.h"
+#include "rtl/Exceptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QTextStream>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+struct Options
+{
+    QString command;
+    QCommandLineParser parser;
+};
+
+QString required(const QCommandLineParser &parser, const QString &name)
+{
+    const QString value = parser.value(name);
+    if (value.isEmpty())
+        throw Exception(QStringLiteral("Falta la opción --%1").arg(name));
+    return value;
+}
+
+int intOption(const QCommandLineParser &parser, const QString &name, int fallback)
+{
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("La opción --%1 espera un número").arg(name));
+    return value;
+}
+
+int runInit(const QCommandLineParser &parser)
+{
+    const DatabaseLocation location = DatabaseLocation::parse(required(parser, "db"));
+    if (location.engine == Engine::SQLite && QFileInfo::exists(location.path))
+        throw Exception(QStringLiteral("La base de datos %1 ya existe").arg(location.path));
+    QElapsedTimer timer;
+    timer.start();
+    SqlConnection connection(location, SqlConnection::Access::Create);
+    createTables(connection);
+    if (parser.isSet("demo")) {
+        DemoOptions options;
+        options.contracts = intOption(parser, "contracts", options.contracts);
+        options.seed = uint64_t(intOption(parser, "seed", int(options.seed)));
+        for (const DemoSession &session : generateDemoData(connection, options))
+            out() << session.userCode << ' ' << session.typeLetter << ' ' << session.token << Qt::endl;
+    }
+    createIndexes(connection);
+    err() << QStringLiteral("Base de datos lista en %1 ms").arg(timer.elapsed()) << Qt::endl;
+    return 0;
+}
+
+int runServe(const QCommandLineParser &parser)
+{
+    const DatabaseLocation location = DatabaseLocation::parse(required(parser, "db"));
+    const QString listen = required(parser, "listen");
+    const qsizetype colon = listen.lastIndexOf(u':');
+    bool ok = false;
+    const uint port = colon > 0 ? listen.mid(colon + 1).toUInt(&ok) : 0;
+    const QHostAddress address(listen.left(colon));
+    if (!ok || port > 65535 || address.isNull())
+        throw Exception(QStringLiteral("--listen espera DIRECCIÓN:PUERTO, no %1").arg(listen));
+    // Opening once here reports a missing or unreachable database before anyone connects.
+    SqlConnection(location, SqlConnection::Access::ReadWrite);
+    Listener listener(location, intOption(parser, "connections", 64));
+    if (!listener.listen(address, quint16(port)))
+        throw Exception(QStringLiteral("No se puede escuchar en %1: %2").arg(listen, listener.errorString()));
+    out() << QStringLiteral("Escuchando en %1:%2").arg(listener.serverAddress().toString()).arg(listener.serverPort())
+          << Qt::endl;
+    return QCoreApplication::exec();
+}
+
+int runSession(const QCommandLineParser &parser)
+{
+    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
+    out() << AccountStore(connection).createSession(required(parser, "user")) << Qt::endl;
+    return 0;
+}
+
+int runUser(const QCommandLineParser &parser)
+{
+    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
+    AccountStore accounts(connection);
+    UserAccount user;
+    user.code = required(parser, "user");
+    user.name = parser.value("name");
+    user.typeLetter = required(parser, "type");
+    if (user.typeLetter != QLatin1String("A") && user.typeLetter != QLatin1String("D")
+        && user.typeLetter != QLatin1String("C"))
+        throw Exception(QStringLiteral("--type espera A, D o C"));
+    user.permissionFlags = parser.isSet("flags") ? parser.value("flags") : QStringLiteral("NNNNN");
+    user.blocked = parser.isSet("blocked");
+    user.blockMessage = parser.value("blocked");
+    QVector<int> companies;
+    for (const QString &code : parser.value("companies").split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        companies << code.toInt(&ok);
+        if (!ok)
+            throw Exception(QStringLiteral("--companies espera códigos separados por comas"));
+    }
+    accounts.saveUser(user);
+    accounts.setCompanies(user.code, companies);
+    return 0;
+}
+
+// Reads a line from the terminal without echo, or from standard input when that is no terminal.
+QString readSecret(const QString &prompt)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err() << prompt << Qt::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err() << Qt::endl;
+    }
+    return line;
+}
+
+int runPasswd(const QCommandLineParser &parser)
+{
+    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
+    const QString user = required(parser, "user");
+    const QString password = readSecret(QStringLiteral("Nueva contraseña de %1: ").arg(user));
+    if (isatty(STDIN_FILENO) && readSecret(QStringLiteral("Repítala: ")) != password)
+        throw Exception(QStringLiteral("Las contraseñas no coinciden"));
+    if (password.isEmpty())
+        throw Exception(QStringLiteral("La contraseña no puede quedar vacía"));
+    AccountStore(connection).setPassword(user, password);
+    return 0;
+}
+
+void describe(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Commands:\n"
+        "  init --db LOCATION [--demo [--contracts N] [--seed S]]\n"
+        "  serve --listen ADDRESS:PORT --db LOCATION [--connections N]\n"
+        "  session --db LOCATION --user CODE\n"
+        "  user --db LOCATION --user CODE --type A|D|C [--name N] [--flags F] [--companies 1,2] [--blocked MESSAGE]\n"
+        "  passwd --db LOCATION --user CODE   (asks for the password)\n"
+        "LOCATION: sqlite:PATH, a path, or postgresql://[user@]host[:port]/dbname"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, serve, session, user or passwd"));
+    const auto option = [&parser](const char *name, const char *valueName, const char *help) {
+        QCommandLineOption entry(QString::fromLatin1(name), QString::fromLatin1(help));
+        if (valueName)
+            entry.setValueName(QString::fromLatin1(valueName));
+        parser.addOption(entry);
+    };
+    option("db", "LOCATION", "database location");
+    option("demo", nullptr, "fill the new database with demo data");
+    option("contracts", "N", "demo contracts (default 2000)");
+    option("seed", "S", "seed of the demo data (default 1)");
+    option("listen", "ADDRESS:PORT", "address to serve on; port 0 picks a free one");
+    option("connections", "N", "most connections served at once (default 64)");
+    option("user", "CODE", "user code");
+    option("type", "LETTER", "user type: A, D or C");
+    option("name", "NAME", "user name");
+    option("flags", "FLAGS", "permission flags after the type letter");
+    option("companies", "CODES", "companies the user may use");
+    option("blocked", "MESSAGE", "block the user with this message");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zorvan-appserver"));
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app);
+    const QStringList positional = parser.positionalArguments();
+    const QString command = positional.value(0);
+    try {
+        if (command == QLatin1String("init"))
+            return runInit(parser);
+        if (command == QLatin1String("serve"))
+            return runServe(parser);
+        if (command == QLatin1String("session"))
+            return runSession(parser);
+        if (command == QLatin1String("user"))
+            return runUser(parser);
+        if (command == QLatin1String("passwd"))
+            return runPasswd(parser);
+        err() << parser.helpText();
+        return 2;
+    } catch (const Exception &error) {
+        err() << error.message() << Qt::endl;
+        return 1;
+    }
+}
