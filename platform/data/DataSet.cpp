@@ -150,12 +150,14 @@ struct TDataSet::Impl
     bool matches(int record, const TField *field, const Variant &key, TLocateOptions options)
     {
         const bool textField = storageOf(field->DataType()) == ValueStorage::Text;
-        if (textField && !isComputed(field) && storageOf(rows.columns()[field->m_column].dataType) == ValueStorage::Text) {
+        const ColumnDef *column = isComputed(field) ? nullptr : &rows.columns()[field->m_column];
+        if (textField && column && storageOf(column->dataType) == ValueStorage::Text) {
             if (rows.isNull(record, field->m_column))
                 return key.isEmptyOrNull();
             if (key.isEmptyOrNull())
                 return false;
-            return textMatches(rows.textView(record, field->m_column), key.toString(), field->FixedChar(), options);
+            const bool fixedChar = field->FixedChar() || column->dataType == ftFixedChar;
+            return textMatches(rows.textView(record, field->m_column), key.toString(), fixedChar, options);
         }
         const Variant value = recordValue(record, field);
         if (value.isEmptyOrNull() || key.isEmptyOrNull())

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "rtl/DateTime.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -183,6 +184,24 @@ TEST_F(PersistentFields, ValueAtReadsOtherRowsWithoutMoving)
               QStringLiteral("QryNmContr: Record 3 is out of range (0 to 2)"));
     TIntegerField stranger(nullptr, QStringLiteral("stranger"));
     EXPECT_FALSE(messageOf<EDatabaseError>([&] { ds.valueAt(0, &stranger); }).isEmpty());
+}
+
+TEST(DataSetFields, DisplayTextAppliesTheFormatByKind)
+{
+    ServedDataSet served(contractRows());
+    TClientDataSet &ds = served.dataSet;
+    ds.Open();
+    TField *employee = ds.FieldByName(QStringLiteral("COD_EMPL"));
+    TField *date = ds.FieldByName(QStringLiteral("FEC_INGR"));
+    TField *name = ds.FieldByName(QStringLiteral("NOM_EMPL"));
+    for (TField *field : {employee, date, name})
+        field->SetDisplayFormat(QStringLiteral("0.00"));
+    date->SetDisplayFormat(QStringLiteral("yyyy"));
+    EXPECT_EQ(employee->DisplayText(), FormatFloat(QStringLiteral("0.00"), 101.0));
+    EXPECT_EQ(date->DisplayText(), QStringLiteral("2020"));
+    EXPECT_EQ(name->DisplayText(), name->AsString()) << "text has no display format";
+    employee->SetDisplayFormat(QString());
+    EXPECT_EQ(employee->DisplayText(), employee->AsString());
 }
 
 TEST(DataSetFields, FieldValuesOfSeveralFields)
