@@ -204,8 +204,8 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
 }
 
-// Writes a date-time by the runtime's pattern letters. A letter is read without regard to case;
-// "m" right after an hour means minutes.
+// Writes a date-time by the runtime's pattern letters; month and day names come in the system
+// locale's language. A letter is read without regard to case; "m" right after an hour means minutes.
 class DateTimeFormatter
 {
 public:
@@ -268,7 +268,6 @@ private:
     // Returns the number of pattern characters consumed.
     qsizetype appendToken(const QString &pattern, qsizetype i, QChar token, qsizetype count, bool twelveHour, int depth)
     {
-        const QLocale locale = QLocale::system();
         switch (token.unicode()) {
         case u'Y':
             m_result += count <= 2 ? twoDigits(m_year % 100) : QStringLiteral("%1").arg(m_year, 4, 10, QChar(u'0'));
@@ -277,13 +276,13 @@ private:
             if (count <= 2)
                 m_result += count == 1 ? QString::number(m_month) : twoDigits(m_month);
             else
-                m_result += locale.monthName(m_month, count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                m_result += QLocale::system().monthName(m_month, count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             return count;
         case u'D':
             if (count <= 2)
                 m_result += count == 1 ? QString::number(m_day) : twoDigits(m_day);
             else if (count <= 4)
-                m_result += locale.dayName(m_dayOfWeek, count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                m_result += QLocale::system().dayName(m_dayOfWeek, count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             else
                 append(m_settings.shortDateFormat, depth + 1);
             return count;

@@ -98,8 +98,9 @@ Variant::Variant(int64_t value) : m_value(value) {}
 Variant::Variant(double value) : m_value(value) {}
 Variant::Variant(bool value) : m_value(value) {}
 Variant::Variant(const QString &value) : m_value(value) {}
-Variant::Variant(const char16_t *value) : m_value(QString::fromUtf16(value)) {}
-Variant::Variant(const char *value) : m_value(QString::fromUtf8(value)) {}
+// A null pointer is empty text, as a null automation string is.
+Variant::Variant(const char16_t *value) : m_value(value ? QString::fromUtf16(value) : QString()) {}
+Variant::Variant(const char *value) : m_value(value ? QString::fromUtf8(value) : QString()) {}
 Variant::Variant(const QByteArray &bytes) : m_value(bytes) {}
 Variant::Variant(const VariantList &elements)
     : m_value(std::make_shared<ArrayValue>(ArrayValue{0, elements}))
