@@ -42,12 +42,12 @@ void Report::ShowReport(bool clearLastReport)
 
 void Report::ShowPreparedReport()
 {
-    ReportPreview preview(m_pages);
-    m_preview = &preview;
+    const auto free = [](ReportPreview *form) { form->Free(); };
+    const std::unique_ptr<ReportPreview, decltype(free)> preview(TForm::Create<ReportPreview>(m_pages), free);
+    m_preview = preview.get();
     if (OnPreview)
         OnPreview(this);
-    ReportPreview::runModal(preview);
-    m_preview = nullptr;
+    preview->ShowModal();
 }
 
 bool Report::Print()

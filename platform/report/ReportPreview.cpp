@@ -4,12 +4,11 @@
 #include "PdfExport.h"
 #include "ReportPrinter.h"
 #include "rtl/Exceptions.h"
+#include "vcl/Application.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,12 +48,6 @@ private:
 
 namespace {
 
-ReportPreview::ModalRunner &installedRunner()
-{
-    static ReportPreview::ModalRunner runner;
-    return runner;
-}
-
 struct ZoomChoice
 {
     const char *caption;
@@ -76,12 +69,12 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
 
 } // namespace
 
-ReportPreview::ReportPreview(const ReportPages &pages, QWidget *parent)
-    : QDialog(parent)
+ReportPreview::ReportPreview(const ReportPages &pages, QObject *owner)
+    : TForm(owner)
     , m_pages(pages)
 {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(tr("Preview"));
+    SetCaption(tr("Preview"));
     buildLayout();
     bindActions();
     resize(900, 700);
@@ -127,13 +120,17 @@ void ReportPreview::buildLayout()
 
 void ReportPreview::bindActions()
 {
-    connect(m_first, &QToolButton::clicked, this, [this] { setCurrentPage(0); });
-    connect(m_prior, &QToolButton::clicked, this, [this] { setCurrentPage(m_current - 1); });
-    connect(m_next, &QToolButton::clicked, this, [this] { setCurrentPage(m_current + 1); });
-    connect(m_last, &QToolButton::clicked, this, [this] { setCurrentPage(pageCount() - 1); });
-    connect(m_zoomChoice, &QComboBox::activated, this, &ReportPreview::applyZoomChoice);
-    connect(m_print, &QToolButton::clicked, this, &ReportPreview::choosePrint);
-    connect(m_exportPdf, &QToolButton::clicked, this, &ReportPreview::chooseExportPdf);
+    const auto bind = [this](QToolButton *button, std::function<void()> handler) {
+        connect(button, &QToolButton::clicked, this, [this, handler] { dispatch(this, handler); });
+    };
+    bind(m_first, [this] { setCurrentPage(0); });
+    bind(m_prior, [this] { setCurrentPage(m_current - 1); });
+    bind(m_next, [this] { setCurrentPage(m_current + 1); });
+    bind(m_last, [this] { setCurrentPage(pageCount() - 1); });
+    bind(m_print, [this] { choosePrint(); });
+    bind(m_exportPdf, [this] { chooseExportPdf(); });
+    connect(m_zoomChoice, &QComboBox::activated, this,
+            [this](int index) { dispatch(this, [this, index] { applyZoomChoice(index); }); });
 }
 
 int ReportPreview::pageCount() const
@@ -194,48 +191,24 @@ void ReportPreview::showPage()
     m_exportPdf->setEnabled(any);
 }
 
-// Exceptions stop here: nothing may leave a slot into the event loop.
 void ReportPreview::choosePrint()
 {
-    try {
-        const std::unique_ptr<QPrinter> printer = ReportPrinter::createPrinter();
-        ReportPrinter::printPages(m_pages, *printer);
-    } catch (const Exception &error) {
-        showError(error.message());
-    }
+    const std::unique_ptr<QPrinter> printer = ReportPrinter::createPrinter();
+    ReportPrinter::printPages(m_pages, *printer);
 }
 
 void ReportPreview::chooseExportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export to PDF"), QString(),
-                                                          tr("PDF files (*.pdf)"), nullptr,
-                                                          QFileDialog::DontUseNativeDialog);
-    if (fileName.isEmpty())
+    TSaveDialog dialog;
+    dialog.SetTitle(tr("Export to PDF"));
+    dialog.SetFilter(tr("PDF files (*.pdf)|*.pdf"));
+    dialog.SetDefaultExt(QStringLiteral("pdf"));
+    dialog.SetOptions(TSaveDialog::ofOverwritePrompt);
+    if (!dialog.Execute())
         return;
-    try {
-        PdfExport pdf;
-        pdf.fileName = fileName;
-        pdf.title = windowTitle();
-        pdf.showProgress = true;
-        pdf.exportPages(m_pages);
-    } catch (const Exception &error) {
-        showError(error.message());
-    }
-}
-
-void ReportPreview::showError(const QString &message)
-{
-    QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
-    runModal(box);
-}
-
-int ReportPreview::runModal(QDialog &dialog)
-{
-    const ModalRunner &runner = installedRunner();
-    return runner ? runner(dialog) : dialog.exec();
-}
-
-void ReportPreview::setModalRunner(ModalRunner runner)
-{
-    installedRunner() = std::move(runner);
+    PdfExport pdf;
+    pdf.fileName = dialog.FileName();
+    pdf.title = Caption();
+    pdf.showProgress = true;
+    pdf.exportPages(m_pages);
 }

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "ReportPages.h"
-
-#include <QDialog>
-
-#include <functional>
+#include "vcl/Forms.h"
 
 class QComboBox;
 class QLabel;
@@ -12,16 +9,15 @@ class QScrollArea;
 class QToolButton;
 class PreviewPageView;
 
-// The preview window: one prepared page at a time, zoom with fit, page navigation, print and
-// export to PDF. It draws the pages it was given, which must outlive it.
-class ReportPreview : public QDialog
+// The preview window, a form of the forms runtime: one prepared page at a time, zoom with fit,
+// page navigation, print and export to PDF. It draws the pages it was given, which must outlive
+// it. Create it with TForm::Create<ReportPreview>(pages).
+class ReportPreview : public TForm
 {
     Q_OBJECT
 
 public:
-    using ModalRunner = std::function<int(QDialog &dialog)>;
-
-    explicit ReportPreview(const ReportPages &pages, QWidget *parent = nullptr);
+    explicit ReportPreview(const ReportPages &pages, QObject *owner = nullptr);
     ~ReportPreview() override;
 
     int pageCount() const;
@@ -32,12 +28,6 @@ public:
     void fitPageWidth();
     void fitWholePage();
 
-    // Runs a dialog modally through the installed runner (QDialog::exec by default), so the forms
-    // runtime can announce modal windows and tests can answer them.
-    static int runModal(QDialog &dialog);
-    // An empty runner restores QDialog::exec.
-    static void setModalRunner(ModalRunner runner);
-
 private:
     void buildLayout();
     void bindActions();
@@ -45,7 +35,6 @@ private:
     void choosePrint();
     void chooseExportPdf();
     void applyZoomChoice(int index);
-    void showError(const QString &message);
 
     const ReportPages &m_pages;
     int m_current = 0;

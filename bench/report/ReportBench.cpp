@@ -1,0 +1,75 @@
+// Preparing and writing a report of 10,000 groups (about 360 pages), as the DANE layouts do:
+// one line per group, a page header with a logo, a page footer.
+//   build/bin/bench_report
+#include "DemoReport.h"
+
+#include "report/PdfExport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int groups = 10000;
+constexpr int rowsPerGroup = 3;
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void prepareAndExportPdf(benchmark::State &state)
+{
+    DemoReport demo(groups, rowsPerGroup);
+    QTemporaryDir dir;
+    PdfExport pdf;
+    pdf.fileName = dir.filePath("bench.pdf");
+    for (auto _ : state) {
+        demo.report.PrepareReport();
+        demo.report.Export(pdf);
+    }
+    state.counters["pages"] = double(demo.report.PreparedPages().size());
+    state.counters["peak_rss_MB"] = peakMegabytes();
+}
+
+void prepareOnly(benchmark::State &state)
+{
+    DemoReport demo(groups, rowsPerGroup);
+    for (auto _ : state)
+        demo.report.PrepareReport();
+    state.counters["pages"] = double(demo.report.PreparedPages().size());
+}
+
+void exportOnly(benchmark::State &state)
+{
+    DemoReport demo(groups, rowsPerGroup);
+    demo.report.PrepareReport();
+    QTemporaryDir dir;
+    PdfExport pdf;
+    pdf.fileName = dir.filePath("bench.pdf");
+    for (auto _ : state)
+        demo.report.Export(pdf);
+    state.counters["pages"] = double(demo.report.PreparedPages().size());
+}
+
+} // namespace
+
+BENCHMARK(prepareAndExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(prepareOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(exportOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
