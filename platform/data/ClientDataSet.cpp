@@ -33,7 +33,13 @@ void TClientDataSet::SaveToFile(const QString &fileName) const
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (!writeXmlDataPacket(file, *this) || !file.commit())
+    if (!writeXmlDataPacket(file, *this)) {
+        const QString reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QStringLiteral("A text holds a control character that XML cannot carry.");
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
+    }
+    if (!file.commit())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -138,6 +139,11 @@ TEST_F(XmlDataPacket, FailuresLeaveNothingHalfWritten)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x'));
     }
+    ServedDataSet control(makePacket({{QStringLiteral("T"), ftString, 5}}, {{Variant("a\x01b")}}));
+    control.dataSet.Open();
+    EXPECT_TRUE(messageOf<Exception>([&] { control.dataSet.SaveToFile(existing); }).contains(QStringLiteral("control character")));
+    EXPECT_EQ(QFileInfo(existing).size(), 100000) << "a failed save keeps the old file";
+
     ds.SaveToFile(existing);
     EXPECT_EQ(readPacket(existing).rows.size(), 2) << "the old file is replaced whole";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.xml")}) << "no temporary file left";
