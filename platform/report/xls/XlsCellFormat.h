@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHashFunctions>
 #include <QString>
 
 // How one cell of a sheet looks: font, number format, alignment, background and frame lines.
@@ -47,3 +48,20 @@ struct XlsCellFormat
 
     bool operator==(const XlsCellFormat &) const = default;
 };
+
+// Equal formats hash alike, so a workbook keeps each format once.
+inline size_t qHash(const XlsBorder &border, size_t seed = 0)
+{
+    return qHashMulti(seed, int(border.style), border.color.rgba());
+}
+
+inline size_t qHash(const XlsFont &font, size_t seed = 0)
+{
+    return qHashMulti(seed, font.family, font.pointSize, font.bold, font.italic, font.underline, font.color.rgba());
+}
+
+inline size_t qHash(const XlsCellFormat &format, size_t seed = 0)
+{
+    return qHashMulti(seed, format.font, format.numberFormat, int(format.horizontal), int(format.vertical),
+                      format.wrap, format.background.rgba(), format.left, format.top, format.right, format.bottom);
+}

@@ -381,24 +381,6 @@ private:
     std::vector<XlsSheet::Cell> m_cells;
 };
 
-QByteArray formatKey(const XlsCellFormat &format)
-{
-    QByteArray key;
-    const auto add = [&key](const auto &value) { key += QByteArray::number(value) + '|'; };
-    key += format.font.family.toUtf8() + '\0' + format.numberFormat.toUtf8() + '\0';
-    add(format.font.pointSize);
-    add(int(format.font.bold) | int(format.font.italic) << 1 | int(format.font.underline) << 2);
-    add(format.font.color.rgba());
-    add(int(format.horizontal) | int(format.vertical) << 4 | int(format.wrap) << 8);
-    add(format.background.isValid() ? format.background.rgba() : 0u);
-    add(int(format.background.isValid()));
-    for (const XlsBorder *border : {&format.left, &format.top, &format.right, &format.bottom}) {
-        add(int(border->style));
-        add(border->color.rgba());
-    }
-    return key;
-}
-
 } // namespace
 
 XlsWorkbook::XlsWorkbook()
@@ -420,15 +402,14 @@ XlsSheet &XlsWorkbook::addSheet(const QString &name)
 
 int XlsWorkbook::addFormat(const XlsCellFormat &format)
 {
-    const QByteArray key = formatKey(format);
-    const auto found = m_formatIds.constFind(key);
+    const auto found = m_formatIds.constFind(format);
     if (found != m_formatIds.constEnd())
         return found.value();
     // Excel 97-2003 opens at most 4,000 cell formats.
     if (m_formats.size() >= 4000)
         throw Exception(QStringLiteral("The workbook has more cell formats than the format allows"));
     m_formats.push_back(format);
-    m_formatIds.insert(key, int(m_formats.size() - 1));
+    m_formatIds.insert(format, int(m_formats.size() - 1));
     return int(m_formats.size() - 1);
 }
 

@@ -38,5 +38,5 @@ public:
 private:
     std::vector<std::unique_ptr<XlsSheet>> m_sheets;
     std::vector<XlsCellFormat> m_formats;
-    QHash<QByteArray, int> m_formatIds;
+    QHash<XlsCellFormat, int> m_formatIds;
 };
