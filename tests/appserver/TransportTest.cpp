@@ -1,0 +1,265 @@
+#include "LoginHelpers.h"
+#include "TestDatabase.h"
+
+#include "data/ClientDataSet.h"
+#include "rtl/Exceptions.h"
+#include "suite/appserver/ServerChannel.h"
+
+#include <QCborValue>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+// The zorvan-appserver program serving a test database on a free loopback port.
+class ServerProcess
+{
+public:
+    ServerProcess(const TestDatabase &database, int connections)
+    {
+        m_process.setProgram(QStringLiteral(ZORVAN_APPSERVER_PROGRAM));
+        m_process.setArguments({"serve", "--listen", "127.0.0.1:0", "--db", database.computerName(), "--connections",
+                                QString::number(connections)});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(20000))
+            throw Exception(QStringLiteral("the server did not start"));
+        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        m_port = line.section(u':', -1).toUShort();
+        if (m_port == 0)
+            throw Exception(QStringLiteral("unexpected first line: ") + line);
+    }
+    ~ServerProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    QString computerName() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    quint16 port() const { return m_port; }
+    qint64 pid() const { return m_process.processId(); }
+    void waitUntilGone() { m_process.waitForFinished(10000); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+QString contractsText()
+{
+    return QStringLiteral("SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, A.NRO_CONT, A.FEC_INGR, B.SEX_EMPL\r\n"
+                          "FROM NM_CONTR A, BI_EMPLE B\r\nWHERE A.COD_EMPR = B.COD_EMPR\r\n  AND A.COD_EMPL = B.COD_EMPL\r\n"
+                          "ORDER BY A.NRO_CONT\r\n");
+}
+
+DataPacket openContracts(SDCOMConnection &connection)
+{
+    TClientDataSet contracts;
+    contracts.SetRemoteServer(&connection);
+    contracts.SetProviderName(QStringLiteral("DtsPNmContr"));
+    contracts.SetCommandText(contractsText());
+    contracts.Open();
+    return contracts.rows();
+}
+
+class Transport : public testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT(GetParam());
+        m_database = std::make_unique<TestDatabase>(GetParam(), 60);
+        m_server = std::make_unique<ServerProcess>(*m_database, 4);
+    }
+
+    void loginOver(SDCOMConnection &connection)
+    {
+        connection.ComputerName = m_server->computerName();
+        ASSERT_EQ(programLogin(connection, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")).code, 0);
+    }
+
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+TEST_P(Transport, TcpGivesWhatTheInProcessServerGives)
+{
+    SDCOMConnection remote;
+    loginOver(remote);
+    SDCOMConnection local;
+    local.ComputerName = m_database->computerName();
+    ASSERT_EQ(programLogin(local, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")).code, 0);
+    const DataPacket overTcp = openContracts(remote);
+    const DataPacket inProcess = openContracts(local);
+    ASSERT_EQ(overTcp.rowCount(), 60);
+    ASSERT_EQ(overTcp.rowCount(), inProcess.rowCount());
+    ASSERT_EQ(overTcp.columnCount(), inProcess.columnCount());
+    for (int c = 0; c < overTcp.columnCount(); ++c) {
+        EXPECT_EQ(overTcp.columns()[c].name, inProcess.columns()[c].name);
+        EXPECT_EQ(overTcp.columns()[c].dataType, inProcess.columns()[c].dataType);
+        EXPECT_EQ(overTcp.columns()[c].size, inProcess.columns()[c].size);
+        for (int r = 0; r < overTcp.rowCount(); ++r)
+            EXPECT_EQ(overTcp.value(r, c), inProcess.value(r, c)) << r << "," << c;
+    }
+}
+
+TEST_P(Transport, SetAppserverRepointsTheConnection)
+{
+    SDCOMConnection connection;
+    connection.ComputerName = m_database->computerName();
+    VariantList args = {QStringLiteral("NET"), m_server->computerName()};
+    connection.AppServer().call(QStringLiteral("Set_Appserver"), args);
+    ASSERT_EQ(programLogin(connection, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")).code, 0);
+    EXPECT_EQ(openContracts(connection).rowCount(), 60);
+}
+
+// Raw frames sent to the server; each must close that connection and no other.
+TEST_P(Transport, BadFramesCloseOnlyTheirConnection)
+{
+    SDCOMConnection bystander;
+    loginOver(bystander);
+    const auto header = [](quint32 size) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(size, bytes.data());
+        return bytes;
+    };
+    struct Case
+    {
+        const char *label;
+        QByteArray bytes;
+        bool closeAfterSending;
+    };
+    const Case cases[] = {
+        {"garbage", header(8) + QByteArray(8, '\xff'), false},
+        {"not a map", header(1) + QCborValue(7).toCbor(), false},
+        {"oversized", header(64u << 20), false},
+        {"truncated", header(200) + QByteArray(10, 'a'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), m_server->port());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(c.bytes);
+        socket.waitForBytesWritten(5000);
+        if (c.closeAfterSending) {
+            socket.disconnectFromHost();
+        } else {
+            socket.waitForDisconnected(5000);
+            EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+            EXPECT_EQ(socket.bytesAvailable(), 0);
+        }
+        EXPECT_EQ(openContracts(bystander).rowCount(), 60);
+    }
+    SDCOMConnection newcomer;
+    loginOver(newcomer);
+    EXPECT_EQ(openContracts(newcomer).rowCount(), 60);
+}
+
+TEST_P(Transport, ServerKilledInTheMiddleOfACall)
+{
+    SDCOMConnection connection;
+    loginOver(connection);
+    TClientDataSet slow;
+    slow.SetRemoteServer(&connection);
+    slow.SetProviderName(QStringLiteral("DtsPTemporal"));
+    slow.SetCommandText(QStringLiteral("SELECT COUNT(*) FROM NM_ACUMU a, NM_ACUMU b, NM_ACUMU c"));
+    const qint64 pid = m_server->pid();
+    std::thread killer([pid] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    try {
+        slow.Open();
+        ADD_FAILURE() << "the call returned";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("cerró la conexión"))) << error.message().toStdString();
+    }
+    killer.join();
+    EXPECT_FALSE(connection.Connected());
+    m_server->waitUntilGone();
+    EXPECT_THROW(connection.Open(), Exception);
+}
+
+TEST_P(Transport, RefusalsAreClear)
+{
+    // No session yet: nothing is served.
+    SDCOMConnection anonymous;
+    anonymous.ComputerName = m_server->computerName();
+    EXPECT_THROW(openContracts(anonymous), EDatabaseError);
+
+    // Beyond the connection limit the server says so.
+    std::vector<std::unique_ptr<SDCOMConnection>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<SDCOMConnection>());
+        loginOver(*held.back());
+    }
+    SDCOMConnection extra;
+    extra.ComputerName = m_server->computerName();
+    try {
+        programLogin(extra, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN"));
+        ADD_FAILURE() << "served beyond the limit";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("no admite más conexiones"))) << error.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Transport, testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto &info) { return std::string(engineName(info.param)); });
+
+TEST(TransportDown, NoServerListening)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    SDCOMConnection connection;
+    connection.ComputerName = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+    try {
+        connection.Open();
+        FAIL() << "connected";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("No se pudo conectar"))) << error.message().toStdString();
+    }
+    EXPECT_FALSE(connection.Connected());
+}
+
+TEST(ComputerName, OneRuleChoosesTheServer)
+{
+    struct Case
+    {
+        const char *name;
+        ServerAddress::Kind kind;
+        const char *detail; // host, or database path/name
+    };
+    const Case cases[] = {
+        {"127.0.0.1:4100", ServerAddress::Kind::Tcp, "127.0.0.1"},
+        {"tcp://servidor.local:4100", ServerAddress::Kind::Tcp, "servidor.local"},
+        {"sqlite:/data/demo.sqlite", ServerAddress::Kind::InProcess, "/data/demo.sqlite"},
+        {"/data/demo.sqlite", ServerAddress::Kind::InProcess, "/data/demo.sqlite"},
+        {"demo.sqlite", ServerAddress::Kind::InProcess, "demo.sqlite"},
+        {"postgresql://zorvan@db:5433/nomina", ServerAddress::Kind::InProcess, "nomina"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ServerAddress address = ServerAddress::fromComputerName(QString::fromLatin1(c.name));
+        EXPECT_EQ(address.kind, c.kind);
+        const QString detail = address.kind == ServerAddress::Kind::Tcp ? address.host
+                               : address.database.engine == Engine::SQLite ? address.database.path
+                                                                           : address.database.databaseName;
+        EXPECT_EQ(detail, QString::fromLatin1(c.detail));
+    }
+    qputenv("ZORVAN_DB", "/tmp/elegida.sqlite");
+    EXPECT_EQ(ServerAddress::fromComputerName(QString()).database.path, "/tmp/elegida.sqlite");
+    qunsetenv("ZORVAN_DB");
+    EXPECT_THROW(ServerAddress::fromComputerName(QStringLiteral("tcp://127.0.0.1:99999")), Exception);
+}
+
+} // namespace
