@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -161,6 +162,70 @@ TEST(XlsWorkbook, FormattedNumbersStayNumbers)
         SCOPED_TRACE(formats[i].toStdString());
         EXPECT_EQ(read.cell(i, 0).type, FREEXL_CELL_DOUBLE);
         EXPECT_EQ(read.number(i, 0), 1234.5 + i);
+    }
+}
+
+// The style LibreOffice gives the cell holding value, from its flat document XML.
+QString cellStyle(const QString &flat, const QString &value)
+{
+    const QRegularExpression cell(QStringLiteral("<table:table-cell table:style-name=\"(ce\\d+)\"[^>]*office:value=\"%1\"")
+                                      .arg(QRegularExpression::escape(value)));
+    const QString name = cell.match(flat).captured(1);
+    if (name.isEmpty())
+        return QString();
+    const qsizetype start = flat.indexOf(QStringLiteral("<style:style style:name=\"%1\"").arg(name));
+    return start < 0 ? QString() : flat.mid(start, flat.indexOf(QLatin1String("</style:style>"), start) - start);
+}
+
+// What a reader shows of the formats: font, alignment, fill, frame lines and number format; up to 56
+// distinct colours come out exactly.
+TEST(XlsWorkbook, FormatsReadBackInLibreOffice)
+{
+    XlsWorkbook book;
+    XlsSheet &sheet = book.addSheet(QStringLiteral("Hoja1"));
+    XlsCellFormat format;
+    format.font.family = QStringLiteral("Liberation Serif");
+    format.font.pointSize = 12;
+    format.font.bold = true;
+    format.font.italic = true;
+    format.font.color = QColor(0x80, 0x10, 0x20);
+    format.numberFormat = QStringLiteral("#,##0.00");
+    format.horizontal = XlsHorizontalAlignment::Center;
+    format.vertical = XlsVerticalAlignment::Top;
+    format.wrap = true;
+    format.background = QColor(0x12, 0x34, 0x56);
+    format.top = {XlsBorderStyle::Thin, Qt::black};
+    format.bottom = {XlsBorderStyle::Medium, QColor(0xAA, 0, 0)};
+    sheet.writeNumber(0, 0, 1234.5, book.addFormat(format));
+    const int colours = 52; // with black, the font, fill and border colours above: 56
+    for (int i = 0; i < colours; ++i) {
+        XlsCellFormat fill;
+        fill.background = QColor(3 * i + 1, 200, 100);
+        sheet.writeNumber(1, i, i + 1, book.addFormat(fill));
+    }
+    QTemporaryDir dir;
+    const std::optional<QString> flat = convertWithLibreOffice(writeBook(book, dir), QStringLiteral("fods"), dir.path());
+    if (!flat)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString style = cellStyle(*flat, QStringLiteral("1234.5"));
+    const char *expected[] = {
+        "fo:background-color=\"#123456\"", "fo:border-top=\"0.74pt solid #000000\"",
+        "fo:border-bottom=\"1.76pt solid #aa0000\"", "fo:border-left=\"none\"", "fo:wrap-option=\"wrap\"",
+        "style:vertical-align=\"top\"", "fo:text-align=\"center\"", "fo:color=\"#801020\"",
+        "style:font-name=\"Liberation Serif\"", "fo:font-size=\"12pt\"", "fo:font-style=\"italic\"",
+        "fo:font-weight=\"bold\"",
+    };
+    for (const char *attribute : expected)
+        EXPECT_TRUE(style.contains(QLatin1String(attribute))) << attribute << " in " << style.toStdString();
+    const QString numberStyle = QRegularExpression(QStringLiteral("style:data-style-name=\"(N\\d+)\"")).match(style).captured(1);
+    const qsizetype numbers = flat->indexOf(QStringLiteral("<number:number-style style:name=\"%1\">").arg(numberStyle));
+    ASSERT_GE(numbers, 0);
+    EXPECT_TRUE(flat->mid(numbers, 300).contains(
+        QLatin1String("number:decimal-places=\"2\" number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" number:grouping=\"true\"")));
+    for (int i = 0; i < colours; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(cellStyle(*flat, QString::number(i + 1)).contains(
+            QStringLiteral("fo:background-color=\"%1\"").arg(QColor(3 * i + 1, 200, 100).name())));
     }
 }
 
