@@ -116,6 +116,10 @@ PageText BandBuilder::makeText(const LayoutObject &object, const TextObject &tex
     cell.vAlign = text.vAlign;
     cell.wordWrap = text.wordWrap;
     cell.frame = text.frame;
+    if (!text.expressions) {
+        cell.text = text.text;
+        return cell;
+    }
     const QVector<TextPart> parts = parseTextTemplate(text.text);
     for (const TextPart &part : parts) {
         if (!part.expression) {

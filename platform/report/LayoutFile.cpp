@@ -195,6 +195,7 @@ private:
         attribute("frameColor", colour(text.frame.color));
         attribute("format", nameOf(formatNames, text.format.kind));
         attribute("formatPattern", text.format.pattern);
+        attribute("expressions", boolean(text.expressions));
         m_xml.writeCharacters(text.text);
         m_xml.writeEndElement();
     }
@@ -408,6 +409,7 @@ private:
         text.frame.color = colourValue("frameColor", text.frame.color);
         text.format.kind = enumValue(formatNames, "format");
         text.format.pattern = this->text("formatPattern");
+        text.expressions = flag("expressions", true);
         text.text = m_xml.readElementText();
         return text;
     }

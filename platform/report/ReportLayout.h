@@ -66,6 +66,7 @@ struct TextObject
     bool canGrow = false; // grows downward to hold its text, moving what lies below it
     PageFrame frame;      // frame width in 1/96 inch
     DisplayFormat format;
+    bool expressions = true; // false: the text is shown as it stands, brackets included
 };
 
 // A picture from a blob field (PNG, JPEG or BMP), or a fixed image when no field is named.
@@ -91,10 +92,12 @@ struct ShapeObject
 
 struct LayoutObject
 {
+    using Content = std::variant<TextObject, PictureObject, ShapeObject>;
+
     QString name;
     QRectF rect; // layout units, from the band's top left corner
     bool visible = true;
-    std::variant<TextObject, PictureObject, ShapeObject> content;
+    Content content;
 };
 
 struct LayoutBand
