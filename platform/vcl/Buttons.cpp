@@ -30,7 +30,7 @@ QIcon glyphIcon(const QPixmap &glyph, int numGlyphs, QSize &size)
 TBitBtn::TBitBtn(QWidget *parent, const QString &name)
     : QPushButton(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     connect(this, &QPushButton::clicked, this, [this] { dispatch(this, [this] { Click(); }); });
 }
 
@@ -81,7 +81,7 @@ void TBitBtn::leaveEvent(QEvent *event)
 TSpeedButton::TSpeedButton(QWidget *parent, const QString &name)
     : QToolButton(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QToolButton::clicked, this, [this] { dispatch(this, [this] { Click(); }); });
 }

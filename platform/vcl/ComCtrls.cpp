@@ -1,5 +1,7 @@
 #include "ComCtrls.h"
 
+#include "Controls.h"
+
 #include "rtl/Exceptions.h"
 
 #include <QLabel>
@@ -7,7 +9,7 @@
 TPageControl::TPageControl(QWidget *parent, const QString &name)
     : QTabWidget(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
 }
 
 TTabSheet *TPageControl::ActivePage() const
@@ -28,7 +30,7 @@ TTabSheet *TPageControl::Pages(int index) const
 TTabSheet::TTabSheet(TPageControl *pageControl, const QString &name)
     : QWidget(pageControl), m_pageControl(pageControl)
 {
-    setObjectName(name);
+    nameControl(this, name);
     pageControl->addTab(this, QString());
 }
 
@@ -60,7 +62,7 @@ int TTabSheet::PageIndex() const
 TStatusBar::TStatusBar(QWidget *parent, const QString &name)
     : QStatusBar(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     setSizeGripEnabled(false);
 }
 

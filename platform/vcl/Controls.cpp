@@ -3,11 +3,26 @@
 #include "Application.h"
 #include "Forms.h"
 
+#include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QVariant>
+
+void nameControl(QWidget *control, const QString &name)
+{
+    control->setObjectName(name);
+    control->setProperty("_component", true);
+}
+
+bool isComponent(const QObject *object)
+{
+    return object->property("_component").toBool() || object->inherits("TComponent");
+}
 
 void setHint(QWidget *control, const QString &hint)
 {
@@ -24,10 +39,11 @@ void setColor(QWidget *control, TColor color)
 {
     control->setProperty("Color", color);
     QPalette palette = control->palette();
-    const QColor qcolor = toQColor(color);
-    palette.setColor(QPalette::Window, qcolor);
-    palette.setColor(QPalette::Base, qcolor);
-    palette.setColor(QPalette::Button, qcolor);
+    // Edits and lists paint their text area; containers their background, which their
+    // children share as the original's parent colour.
+    const bool textArea = qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractScrollArea *>(control)
+        || qobject_cast<QComboBox *>(control);
+    palette.setColor(textArea ? QPalette::Base : QPalette::Window, toQColor(color));
     control->setPalette(palette);
     control->setAutoFillBackground(true);
 }
@@ -232,18 +248,40 @@ QChar keyChar(const QKeyEvent *event)
     return text.isEmpty() ? QChar(0) : text.at(0);
 }
 
+namespace {
+const QKeyEvent *g_keyInHand = nullptr;
+const QKeyEvent *g_redelivered = nullptr;
+}
+
+bool isRedeliveredKey(const QKeyEvent *event)
+{
+    return event == g_redelivered;
+}
+
+bool isShiftDown()
+{
+    const Qt::KeyboardModifiers modifiers = g_keyInHand ? g_keyInHand->modifiers() : QGuiApplication::queryKeyboardModifiers();
+    return modifiers & Qt::ShiftModifier;
+}
+
 bool runKeyPress(QObject *sender, QObject *receiver, QKeyEvent *event, const TKeyPressEvent &handler)
 {
     const QChar typed = keyChar(event);
     if (!handler || typed.isNull())
         return false;
     QChar key = typed;
+    const QKeyEvent *outer = g_keyInHand;
+    g_keyInHand = event;
     dispatch(sender, [&] { handler(sender, key); });
+    g_keyInHand = outer;
     if (key == typed)
         return false;
     if (!key.isNull()) {
         QKeyEvent changed(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(), QString(key));
+        const QKeyEvent *outerRedelivered = g_redelivered;
+        g_redelivered = &changed;
         QCoreApplication::sendEvent(receiver, &changed);
+        g_redelivered = outerRedelivered;
     }
     return true;
 }

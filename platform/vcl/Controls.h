@@ -12,12 +12,18 @@
 class QKeyEvent;
 class TForm;
 
+// Names a control and makes it a component of the form it is in (see TForm::Components); every
+// control class of the runtime does this in its constructor.
+void nameControl(QWidget *control, const QString &name);
+// Whether the object is a component: a control named by nameControl, or a TComponent.
+bool isComponent(const QObject *object);
+
 // The hint the application's hint event shows for the control and the control's tooltip.
 void setHint(QWidget *control, const QString &hint);
 QString hint(const QWidget *control);
 
-// Background colour of the control (window and edit background); clNone-like values do not
-// exist: every call paints the background.
+// Background colour of the control: the text area of edits, combo boxes and grids, the
+// background of anything else (which its children show through).
 void setColor(QWidget *control, TColor color);
 // The colour last set, or clBtnFace when none was.
 TColor color(const QWidget *control);
@@ -46,3 +52,7 @@ QChar keyChar(const QKeyEvent *event);
 // Runs a key-press handler for the event through dispatch. Returns true when the handler
 // swallowed the key (set it to 0); a changed key is delivered to the receiver instead.
 bool runKeyPress(QObject *sender, QObject *receiver, QKeyEvent *event, const TKeyPressEvent &handler);
+// Whether the event is a key a handler changed, on its way to the control (previewed already).
+bool isRedeliveredKey(const QKeyEvent *event);
+// Whether Shift is down: for the key being handled, as it was pressed; otherwise right now.
+bool isShiftDown();

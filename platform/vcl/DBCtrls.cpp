@@ -1,5 +1,7 @@
 #include "DBCtrls.h"
 
+#include "Controls.h"
+
 #include "Application.h"
 
 #include "data/DataSet.h"
@@ -8,7 +10,7 @@
 TDBText::TDBText(QWidget *parent, const QString &name)
     : QLabel(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     setTextFormat(Qt::PlainText);
 }
 

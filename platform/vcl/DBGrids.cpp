@@ -1,5 +1,7 @@
 #include "DBGrids.h"
 
+#include "Controls.h"
+
 #include "Application.h"
 
 #include "data/DataSet.h"
@@ -144,7 +146,7 @@ private:
 TDBGrid::TDBGrid(QWidget *parent, const QString &name)
     : QTableView(parent), m_model(new DataSetTableModel(this))
 {
-    setObjectName(name);
+    nameControl(this, name);
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -13,7 +13,7 @@
 TPanel::TPanel(QWidget *parent, const QString &name)
     : QFrame(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     updateMargins();
 }
 
@@ -135,7 +135,7 @@ void TGridPanel::SetControl(int column, QWidget *control)
 TScrollBox::TScrollBox(QWidget *parent, const QString &name)
     : QScrollArea(parent), m_contents(new QWidget)
 {
-    setObjectName(name);
+    nameControl(this, name);
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(m_contents);
@@ -164,7 +164,7 @@ bool TScrollBox::eventFilter(QObject *watched, QEvent *event)
 TImage::TImage(QWidget *parent, const QString &name)
     : QLabel(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
 }
 
 void TImage::SetPicture(const QPixmap &picture)
@@ -197,7 +197,7 @@ void TImage::leaveEvent(QEvent *event)
 TRadioGroup::TRadioGroup(QWidget *parent, const QString &name)
     : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
 {
-    setObjectName(name);
+    nameControl(this, name);
     setFocusPolicy(Qt::StrongFocus);
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)

@@ -37,6 +37,18 @@ const TForm *owningForm(const QObject *object)
     return nullptr;
 }
 
+
+// A component of the form: a control inside it, or a non-visual component whose owner is the form
+// or one of its controls (one owned by another non-visual component belongs to that one).
+bool belongsTo(const QObject *object, const TForm *form)
+{
+    if (!isComponent(object) || sequenceOf(object) < 0)
+        return false;
+    if (!object->isWidgetType() && !object->parent()->isWidgetType())
+        return false;
+    return owningForm(object) == form;
+}
+
 } // namespace
 
 TForm::TForm(QObject *owner)
@@ -49,6 +61,7 @@ TForm::TForm(QObject *owner)
         connect(owner, &QObject::destroyed, this, [this] { Free(); });
     }
     setProperty(kSequenceProperty, g_nextSequence++);
+    setProperty("_component", true);
     installEventFilter(this);
     applyWindowFlags();
 }
@@ -283,7 +296,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress && m_keyPreview && OnKeyPress) {
         QWidget *focus = QApplication::focusWidget();
         const bool receiverHasFocus = watched == focus || (!focus && watched == this);
-        if (receiverHasFocus && watched->isWidgetType() && (watched == this || parentForm(static_cast<QWidget *>(watched)) == this))
+        if (receiverHasFocus && !isRedeliveredKey(static_cast<QKeyEvent *>(event)) && watched->isWidgetType() && (watched == this || parentForm(static_cast<QWidget *>(watched)) == this))
             return runKeyPress(this, watched, static_cast<QKeyEvent *>(event), OnKeyPress);
     }
     return QDialog::eventFilter(watched, event);
@@ -293,7 +306,7 @@ QObjectList TForm::Components() const
 {
     QObjectList components;
     for (QObject *object : findChildren<QObject *>()) {
-        if (!object->objectName().isEmpty() && sequenceOf(object) >= 0 && owningForm(object) == this)
+        if (belongsTo(object, this))
             components.append(object);
     }
     std::stable_sort(components.begin(), components.end(),
@@ -303,6 +316,8 @@ QObjectList TForm::Components() const
 
 QObject *TForm::FindComponent(const QString &name) const
 {
+    if (name.isEmpty())
+        return nullptr;
     for (QObject *component : Components()) {
         if (component->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return component;
@@ -316,7 +331,7 @@ QWidget *TForm::ActiveControl() const
     if (!focus || !isAncestorOf(focus))
         focus = focusWidget();
     for (QWidget *widget = focus; widget && widget != this; widget = widget->parentWidget()) {
-        if (!widget->objectName().isEmpty())
+        if (isComponent(widget))
             return widget;
     }
     return nullptr;
@@ -354,7 +369,7 @@ QWidget *TForm::FindNextControl(QWidget *current, bool goForward, bool checkTabS
     const QWidgetList order = tabOrderList();
     QWidgetList candidates;
     for (QWidget *control : order) {
-        if (control->objectName().isEmpty() || !control->isEnabled() || !control->isVisibleTo(this))
+        if (!isComponent(control) || !control->isEnabled() || !control->isVisibleTo(this))
             continue;
         if (control->focusPolicy() == Qt::NoFocus || (checkTabStop && !tabStop(control)))
             continue;

@@ -34,8 +34,9 @@ using THandle = quintptr;
 // ModalResult back to mrNone inside a handler keeps the form open.
 //
 // The owner is a widget (the form stays a window of its own, freed with the owner form), the
-// application (freed with it), or nobody. The form's components are the named objects inside it,
-// in creation order; tests find controls by name with FindComponent.
+// application (freed with it), or nobody. The form's components are the runtime's controls inside
+// it and the non-visual components (TComponent) it or its controls own, in creation order across
+// all containers; tests find controls by name with FindComponent.
 class TForm : public QDialog
 {
     Q_OBJECT
@@ -82,11 +83,11 @@ public:
 
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool preview) { m_keyPreview = preview; }
-    // The focused component of the form (the named control holding the Qt focus), or nullptr.
+    // The focused control of the form (the component holding the Qt focus), or nullptr.
     QWidget *ActiveControl() const;
     void SetActiveControl(QWidget *control);
     // The control after (or before) current in tab order over the whole form, wrapping around;
-    // only enabled, visible, named controls, and with checkTabStop only tab stops.
+    // only enabled, visible controls that take the focus, and with checkTabStop only tab stops.
     QWidget *FindNextControl(QWidget *current, bool goForward, bool checkTabStop = true) const;
     // Focuses the next control in tab order.
     void SelectNext(QWidget *current, bool goForward, bool checkTabStop = true);

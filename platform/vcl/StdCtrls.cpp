@@ -8,14 +8,14 @@
 TLabel::TLabel(QWidget *parent, const QString &name)
     : QLabel(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     setTextFormat(Qt::PlainText);
 }
 
 TEdit::TEdit(QWidget *parent, const QString &name)
     : QLineEdit(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange)
             dispatch(this, [this] { OnChange(this); });
@@ -31,7 +31,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 TComboBox::TComboBox(QWidget *parent, const QString &name)
     : QComboBox(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     connect(this, &QComboBox::activated, this, [this] {
         dispatch(this, [this] {
             if (OnClick)
@@ -82,13 +82,13 @@ void TComboBox::SetItemIndex(int index)
 TGroupBox::TGroupBox(QWidget *parent, const QString &name)
     : QGroupBox(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
 }
 
 TRadioButton::TRadioButton(QWidget *parent, const QString &name)
     : QRadioButton(parent)
 {
-    setObjectName(name);
+    nameControl(this, name);
     connect(this, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked && OnClick)
             dispatch(this, [this] { OnClick(this); });
