@@ -252,7 +252,9 @@ void ReportPreparer::placeBand(const BandPrint &print, const BandBuilder::Result
     if (placement == Placement::PageBottom)
         return;
     m_y += built.height;
-    if (placement == Placement::Flow && built.height > epsilon)
+    // Column headings belong to the start of a page: a group that starts a new page does not
+    // leave them alone on the page before.
+    if (placement == Placement::Flow && built.height > epsilon && print.band.kind != BandKind::ColumnHeader)
         m_pageHasBody = true;
 }
 

@@ -1,7 +1,11 @@
+#include "DemoReport.h"
 #include "ReportTestSupport.h"
 
 #include "report/Report.h"
 #include "rtl/Exceptions.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -274,16 +278,21 @@ TEST(Paging, StartOnNewPageAndCallbackBreaksGiveOneBreakBetweenGroups)
         const char *name;
         bool breakAfterEveryFooter;
         bool startNewPage;
+        bool columnHeadings;
     } cases[] = {
-        {"group header starts a new page", false, true},
-        {"footer asks for a new page", true, false},
-        {"both at the same point give one break", true, true},
+        {"group header starts a new page", false, true, false},
+        {"footer asks for a new page", true, false, false},
+        {"both at the same point give one break", true, true, false},
+        {"headings before the first group stay with it", false, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         GroupedReport grouped(column({"A", "A", "B", "C"}));
         grouped.addGroup("G");
         grouped.report.layout().bands.last().startNewPage = c.startNewPage;
+        if (c.columnHeadings)
+            grouped.report.layout().bands.prepend(band("Header1", BandKind::ColumnHeader, 20,
+                                                       {textCell("h", QRectF(0, 0, 100, 20), "Nivel")}));
         grouped.finish();
         if (c.breakAfterEveryFooter) {
             // Also after the last footer: a break that no band follows is dropped.
@@ -292,7 +301,7 @@ TEST(Paging, StartOnNewPageAndCallbackBreaksGiveOneBreakBetweenGroups)
         grouped.report.PrepareReport();
         const ReportPages &pages = grouped.report.PreparedPages();
         ASSERT_EQ(pages.size(), 3);
-        EXPECT_EQ(cellTexts(pages[0]), QStringList({"A:2"}));
+        EXPECT_EQ(cellTexts(pages[0]), c.columnHeadings ? QStringList({"Nivel", "A:2"}) : QStringList({"A:2"}));
         EXPECT_EQ(cellTexts(pages[1]), QStringList({"B:1"}));
         EXPECT_EQ(cellTexts(pages[2]), QStringList({"C:1"}));
     }
@@ -367,6 +376,47 @@ TEST(Preparation, LayoutFaultsAreReportedByName)
             ADD_FAILURE() << "no exception";
         } catch (const Exception &error) {
             EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
+TEST(Preparation, PicturesComeFromBlobFieldsInTheUsualFormats)
+{
+    const QImage logo = QImage::fromData(demoLogo());
+    const auto encoded = [&logo](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, format);
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool shown;
+    } cases[] = {
+        {"PNG", encoded("PNG"), true},
+        {"JPEG", encoded("JPEG"), true},
+        {"BMP", encoded("BMP"), true},
+        {"not a picture", "not a picture", false},
+        {"empty blob", QByteArray(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryData memory;
+        auto data = memory.open("QryGnEmpre", {{"BMP_REPO", ftBlob}}, {{Variant(c.bytes)}});
+        Report report;
+        report.setDataSet("QryGnEmpre", data.get());
+        PictureObject picture;
+        picture.dataSet = "QryGnEmpre";
+        picture.field = "BMP_REPO";
+        report.layout().bands = {band("PageHeader1", BandKind::PageHeader, 100,
+                                      {LayoutObject{"Logo", QRectF(0, 0, 151.18, 94.49), true, picture}})};
+        report.PrepareReport();
+        const auto &placed = std::get<PagePicture>(report.PreparedPages().first().items.first());
+        EXPECT_EQ(!placed.image.isNull(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(placed.image.size(), logo.size());
         }
     }
 }
