@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -199,6 +200,14 @@ void TForm::showEvent(QShowEvent *event)
         QWidget::showEvent(event);
     if (!event->spontaneous() && OnShow)
         dispatch(this, [this] { OnShow(this); });
+}
+
+// A modal form hidden from code would leave its loop running with no window to end it.
+void TForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (m_inModal && m_modalResult == mrNone && !event->spontaneous())
+        SetModalResult(mrCancel);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -149,3 +149,11 @@ TEST(Modal, ShowingAVisibleFormModallyIsRefused)
     EXPECT_EQ(Application().modalLevel(), 0);
     form->Free();
 }
+
+TEST(Modal, AModalFormHiddenFromCodeEndsWithCancel)
+{
+    auto *form = TForm::Create<TFrmPrueba>(nullptr, false);
+    whileModal([&] { form->hide(); });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    form->Free();
+}

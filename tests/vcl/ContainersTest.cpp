@@ -1,0 +1,171 @@
+#include "VclTestSupport.h"
+
+#include "vcl/Application.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+TEST(Align, ControlsTakeTheirEdgesInOrderAndTheClientOneTheRest)
+{
+    QWidget parent;
+    parent.resize(690, 450);
+    auto *top = new TPanel(&parent, QStringLiteral("GridPanel1"));
+    top->resize(10, 63);
+    setAlign(top, alTop);
+    auto *bottom = new TPanel(&parent, QStringLiteral("PnlStatus"));
+    bottom->resize(10, 22);
+    setAlign(bottom, alBottom);
+    auto *left = new TPanel(&parent, QStringLiteral("PnlIzquierda"));
+    left->resize(100, 10);
+    setAlign(left, alLeft);
+    auto *client = new TPanel(&parent, QStringLiteral("PnlFrmPrncpal"));
+    setAlign(client, alClient);
+    parent.show();
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 690, 63));
+    EXPECT_EQ(bottom->geometry(), QRect(0, 428, 690, 22));
+    EXPECT_EQ(left->geometry(), QRect(0, 63, 100, 365));
+    EXPECT_EQ(client->geometry(), QRect(100, 63, 590, 365));
+
+    top->hide(); // a hidden control gives its place up
+    EXPECT_EQ(client->geometry(), QRect(100, 0, 590, 428));
+    top->show();
+    top->resize(690, 80); // so does a change of size
+    EXPECT_EQ(client->geometry(), QRect(100, 80, 590, 348));
+}
+
+TEST(GridPanel, AbsoluteColumnsKeepTheirWidthAndTheOthersShareTheRest)
+{
+    TGridPanel grid(nullptr, QStringLiteral("GridPanel1"));
+    grid.SetBevelOuter(bvNone);
+    grid.AddColumn(ssPercent, 100);
+    grid.AddColumn(ssAbsolute, 185);
+    auto *menu = new TPanel(&grid, QStringLiteral("PnlMenu"));
+    auto *logo = new TPanel(&grid, QStringLiteral("PnlZorvaN"));
+    grid.SetControl(0, menu);
+    grid.SetControl(1, logo);
+    grid.resize(690, 63);
+    grid.show();
+    EXPECT_EQ(logo->width(), 185);
+    EXPECT_EQ(menu->width(), 690 - 185);
+    EXPECT_EQ(logo->x(), 690 - 185);
+    EXPECT_THROW(grid.SetControl(2, menu), Exception);
+}
+
+TEST(Panel, BevelsNarrowTheClientArea)
+{
+    TPanel panel(nullptr, QStringLiteral("Panel2"));
+    panel.SetBevelOuter(bvNone);
+    panel.SetBevelInner(bvLowered);
+    panel.SetBorderWidth(4);
+    panel.resize(200, 100);
+    EXPECT_EQ(panel.contentsRect(), QRect(5, 5, 190, 90));
+    auto *inner = new TPanel(&panel, QStringLiteral("PnlInterior"));
+    setAlign(inner, alClient);
+    panel.show();
+    EXPECT_EQ(inner->geometry(), QRect(5, 5, 190, 90));
+}
+
+TEST(ScrollBox, ItsContentsGrowToHoldTheirControls)
+{
+    TScrollBox box(nullptr, QStringLiteral("ScBFrm"));
+    box.resize(300, 200);
+    auto *far = new TEdit(box.Contents(), QStringLiteral("EdtLejos"));
+    far->setGeometry(500, 400, 100, 21);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(box.Contents()->width(), 600);
+    EXPECT_GE(box.Contents()->height(), 421);
+}
+
+TEST(Image, StretchedPictureAndClick)
+{
+    TImage image(nullptr, QStringLiteral("ImgZorvan"));
+    QPixmap picture(20, 10);
+    picture.fill(Qt::red);
+    image.SetPicture(picture);
+    image.SetStretch(true);
+    image.resize(138, 48);
+    int clicks = 0;
+    image.OnClick = [&](TObject *) { ++clicks; };
+    image.show();
+    QTest::mouseClick(&image, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image.grab().toImage().pixelColor(130, 40), QColor(Qt::red));
+}
+
+TEST(SpeedButton, ClicksWithoutTakingTheFocus)
+{
+    TSpeedButton button(nullptr, QStringLiteral("SpeedButton1"));
+    button.SetFlat(true);
+    int clicks = 0;
+    button.OnClick = [&](TObject *) { ++clicks; };
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(button.autoRaise());
+}
+
+TEST(StatusBar, PanelsHoldTheirTexts)
+{
+    TStatusBar bar(nullptr, QStringLiteral("StatusBar1"));
+    bar.AddPanel(270, QStringLiteral("Listo"));
+    bar.AddPanel(73);
+    bar.SetPanelText(1, QStringLiteral("ROzuzuve"));
+    EXPECT_EQ(bar.PanelCount(), 2);
+    EXPECT_EQ(bar.PanelText(0), QStringLiteral("Listo"));
+    EXPECT_EQ(bar.PanelText(1), QStringLiteral("ROzuzuve"));
+    EXPECT_THROW(bar.PanelText(2), EListError);
+}
+
+TEST(PopupMenu, OpensOnTheControlsContextMenuRequest)
+{
+    QWidget grid;
+    TPopupMenu popup(nullptr, QStringLiteral("PpMGrilla"));
+    auto *item = new TMenuItem(&popup, QStringLiteral("ColorFoco1"));
+    item->SetCaption(QStringLiteral("Color Foco"));
+    popup.Items()->Add(item);
+    setPopupMenu(&grid, &popup);
+    grid.show();
+    bool shown = false;
+    QObject::connect(popup.Items()->menu(), &QMenu::aboutToShow, [&] { shown = true; });
+    emit grid.customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(shown);
+    popup.Items()->menu()->hide();
+}
+
+TEST(ApplicationObject, FormsItOwnsAreItsComponentsInCreationOrder)
+{
+    auto *first = TForm::Create<TForm>(&Application());
+    first->setObjectName(QStringLiteral("DtmPrimera"));
+    auto *second = TForm::Create<TForm>(&Application());
+    second->setObjectName(QStringLiteral("FrmSegunda"));
+    QObjectList owned = Application().Components();
+    ASSERT_GE(owned.size(), 2);
+    EXPECT_EQ(owned.mid(owned.size() - 2), QObjectList({first, second}));
+    first->Free();
+    EXPECT_FALSE(Application().Components().contains(nullptr));
+    EXPECT_EQ(Application().Components().last(), second);
+    second->Free();
+}
+
+TEST(ApplicationObject, TheHelpCallGoesToTheHelpHandler)
+{
+    QList<int> contexts;
+    Application().OnHelp = [&](int context) {
+        contexts << context;
+        return true;
+    };
+    EXPECT_TRUE(Application().HelpContext(12));
+    Application().OnHelp = nullptr;
+    Application().SetHelpFile(QStringLiteral("/nonexistent/ozuzuve.hlp"));
+    EXPECT_FALSE(Application().HelpContext(12)); // no such file to open
+    EXPECT_EQ(contexts, QList<int>({12}));
+}
