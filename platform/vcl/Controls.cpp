@@ -64,7 +64,7 @@ int tabOrder(const QWidget *control)
     const QVariant value = control->property("TabOrder");
     if (value.isValid())
         return value.toInt();
-    const QWidget *parent = control->parentWidget();
+    const QObject *parent = control->parent();
     return parent ? static_cast<int>(parent->children().indexOf(const_cast<QWidget *>(control))) : 0;
 }
 

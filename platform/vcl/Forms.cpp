@@ -313,13 +313,16 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 
 QObjectList TForm::Components() const
 {
-    QObjectList components;
+    QVector<std::pair<qint64, QObject *>> found;
     for (QObject *object : findChildren<QObject *>()) {
         if (belongsTo(object, this))
-            components.append(object);
+            found.append({sequenceOf(object), object});
     }
-    std::stable_sort(components.begin(), components.end(),
-                     [](const QObject *a, const QObject *b) { return sequenceOf(a) < sequenceOf(b); });
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QObjectList components;
+    components.reserve(found.size());
+    for (const auto &entry : found)
+        components.append(entry.second);
     return components;
 }
 
@@ -327,11 +330,18 @@ QObject *TForm::FindComponent(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (QObject *component : Components()) {
-        if (component->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return component;
+    QObject *first = nullptr;
+    qint64 firstSequence = 0;
+    for (QObject *object : findChildren<QObject *>()) {
+        if (object->objectName().compare(name, Qt::CaseInsensitive) != 0 || !belongsTo(object, this))
+            continue;
+        const qint64 sequence = sequenceOf(object);
+        if (!first || sequence < firstSequence) {
+            first = object;
+            firstSequence = sequence;
+        }
     }
-    return nullptr;
+    return first;
 }
 
 QWidget *TForm::ActiveControl() const
@@ -357,16 +367,15 @@ QWidgetList TForm::tabOrderList() const
 {
     QWidgetList list;
     std::function<void(const QWidget *)> visit = [&](const QWidget *container) {
-        QWidgetList children;
+        QVector<std::pair<int, QWidget *>> children;
         for (QObject *child : container->children()) {
             if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
-                children.append(static_cast<QWidget *>(child));
+                children.append({tabOrder(static_cast<QWidget *>(child)), static_cast<QWidget *>(child)});
         }
-        std::stable_sort(children.begin(), children.end(),
-                         [](const QWidget *a, const QWidget *b) { return tabOrder(a) < tabOrder(b); });
-        for (QWidget *child : children) {
-            list.append(child);
-            visit(child);
+        std::stable_sort(children.begin(), children.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &child : children) {
+            list.append(child.second);
+            visit(child.second);
         }
     };
     visit(this);
@@ -376,31 +385,28 @@ QWidgetList TForm::tabOrderList() const
 QWidget *TForm::FindNextControl(QWidget *current, bool goForward, bool checkTabStop) const
 {
     const QWidgetList order = tabOrderList();
-    QWidgetList candidates;
-    for (QWidget *control : order) {
+    const qsizetype position = current ? order.indexOf(current) : -1;
+    QWidget *first = nullptr; // the first candidate, where a forward walk wraps to
+    QWidget *last = nullptr;
+    QWidget *before = nullptr; // the last candidate before current
+    QWidget *after = nullptr;  // the first candidate after current
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QWidget *control = order.at(i);
         if (!isComponent(control) || !control->isEnabled() || !control->isVisibleTo(this))
             continue;
         if (control->focusPolicy() == Qt::NoFocus || (checkTabStop && !tabStop(control)))
             continue;
-        candidates.append(control);
+        if (!first)
+            first = control;
+        last = control;
+        if (position >= 0 && i < position)
+            before = control;
+        if (position >= 0 && i > position && !after)
+            after = control;
     }
-    if (candidates.isEmpty())
-        return nullptr;
-    const qsizetype position = current ? order.indexOf(current) : -1;
-    if (position < 0)
-        return goForward ? candidates.constFirst() : candidates.constLast();
-    if (goForward) {
-        for (QWidget *control : candidates) {
-            if (order.indexOf(control) > position)
-                return control;
-        }
-        return candidates.constFirst();
-    }
-    for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
-        if (order.indexOf(*it) < position)
-            return *it;
-    }
-    return candidates.constLast();
+    if (goForward)
+        return after ? after : first;
+    return before ? before : last;
 }
 
 void TForm::SelectNext(QWidget *current, bool goForward, bool checkTabStop)
