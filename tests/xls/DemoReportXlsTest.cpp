@@ -98,7 +98,7 @@ TEST_F(DemoReportXls, FiguresAreNumbersAndTextsAreKept)
     EXPECT_EQ(numbersOnRow(read, totals->row), std::vector<double>{total});
 }
 
-TEST_F(DemoReportXls, EveryPreparedPageStartsAfterAPageBreak)
+TEST_F(DemoReportXls, EveryPageStartsAfterAPageBreakWithItsLogo)
 {
     const ReportPages &pages = demo.report.PreparedPages();
     ASSERT_GT(pages.size(), 1);
@@ -106,6 +106,8 @@ TEST_F(DemoReportXls, EveryPreparedPageStartsAfterAPageBreak)
     XlsSheet &sheet = workbook.addSheet(QStringLiteral("Hoja1"));
     PagesToSheet(workbook, sheet).write(pages);
     EXPECT_EQ(sheet.pageBreaks().size(), size_t(pages.size() - 1));
+    EXPECT_EQ(workbook.pictures().size(), 1u) << "the logo is stored once";
+    EXPECT_EQ(sheet.pictures().size(), size_t(pages.size())) << "and shown in every page header";
 
     QTemporaryDir dir;
     const std::optional<QString> flat = convertWithLibreOffice(path, QStringLiteral("fods"), dir.path());
@@ -117,6 +119,7 @@ TEST_F(DemoReportXls, EveryPreparedPageStartsAfterAPageBreak)
     for (const QRegularExpressionMatch &m : breakStyle.globalMatch(*flat))
         breaks += int(flat->count(QStringLiteral("table:style-name=\"%1\"").arg(m.captured(1))));
     EXPECT_EQ(breaks, pages.size() - 1);
+    EXPECT_EQ(flat->count(QLatin1String("<draw:image draw:mime-type=\"image/png\"")), pages.size());
 }
 
 } // namespace

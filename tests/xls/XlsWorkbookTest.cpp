@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -239,6 +241,52 @@ TEST(XlsWorkbook, EqualFormatsShareOneId)
     EXPECT_EQ(book.addFormat(XlsCellFormat()), 0);
     bold.numberFormat = QStringLiteral("0.00");
     EXPECT_NE(book.addFormat(bold), id);
+}
+
+QByteArray pngPicture(int width, int height, const QColor &color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Pictures are stored once however often they are shown, on any sheet; cell readers are not
+// disturbed by the drawing records.
+TEST(XlsWorkbook, PicturesShowOverTheirCells)
+{
+    XlsWorkbook book;
+    const QByteArray logo = pngPicture(96, 48, Qt::blue);
+    const int id = book.addPicture(logo);
+    EXPECT_EQ(book.addPicture(logo), id);
+    const int other = book.addPicture(pngPicture(10, 10, Qt::red));
+    EXPECT_NE(other, id);
+    XlsSheet &first = book.addSheet(QStringLiteral("Uno"));
+    XlsSheet &second = book.addSheet(QStringLiteral("Dos"));
+    for (XlsSheet *sheet : {&first, &second}) {
+        sheet->setColumnWidth(0, 96);
+        sheet->setRowHeight(0, 48);
+        sheet->writeText(1, 0, QStringLiteral("below the picture"));
+        sheet->insertPicture(id, {0, 0, 0, 0, 0, 0, 1, 1});
+    }
+    second.insertPicture(other, {2, 1, 0.5, 0.5, 3, 2, 0, 0});
+    QTemporaryDir dir;
+    const QString path = writeBook(book, dir);
+    {
+        FreeXlBook read(path);
+        read.selectSheet(1);
+        EXPECT_EQ(read.cell(1, 0).text, QStringLiteral("below the picture"));
+    }
+    const std::optional<QString> flat = convertWithLibreOffice(path, QStringLiteral("fods"), dir.path());
+    if (!flat)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    EXPECT_EQ(flat->count(QLatin1String("<draw:frame")), 3);
+    EXPECT_EQ(flat->count(QLatin1String("<draw:image draw:mime-type=\"image/png\"")), 3);
+    // One inch by half an inch, as the cell it covers.
+    EXPECT_TRUE(flat->contains(QRegularExpression(QStringLiteral("svg:width=\"(0\\.99|1\\.0)\\d*in\" svg:height=\"0\\.(49|5)"))));
 }
 
 TEST(XlsSheet, GridLimits)

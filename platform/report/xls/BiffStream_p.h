@@ -22,6 +22,7 @@ public:
     void writeU16(uint16_t value);
     void writeU32(uint32_t value);
     void writeDouble(double value);
+    void writeBytes(const char *data, qsizetype size) { m_data.append(data, size); }
     // Characters only, one byte each when every one fits (then compressed is true), else UTF-16.
     void writeCharacters(const QString &text, int from, int count, bool compressed);
     // A string with a 16-bit length (XLUnicodeString) or an 8-bit one (ShortXLUnicodeString).

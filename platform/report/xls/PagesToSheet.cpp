@@ -4,6 +4,7 @@
 
 #include "rtl/Exceptions.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -42,6 +43,16 @@ public:
         if (next == m_edges.end() || value - *(next - 1) <= *next - value)
             return int(next - m_edges.begin() - 1);
         return int(next - m_edges.begin());
+    }
+
+    // The grid cell holding a value, and how far into the cell it lies (0 to 1).
+    std::pair<int, double> locate(double value) const
+    {
+        const auto next = std::upper_bound(m_edges.begin(), m_edges.end(), value);
+        const int cell = std::clamp(int(next - m_edges.begin()) - 1, 0, std::max(0, cellCount() - 1));
+        if (cell >= cellCount())
+            return {cell, 0};
+        return {cell, std::clamp((value - m_edges[cell]) / cellSize(cell), 0.0, 1.0)};
     }
 
     // Grid cells between the edges.
@@ -151,6 +162,35 @@ bool isVisible(const PageText &text)
             || text.frame.sides != FrameSides(FrameSide::None));
 }
 
+bool isVisible(const PagePicture &picture)
+{
+    return !picture.image.isNull() && !picture.rect.isEmpty();
+}
+
+// Where the painter draws a picture: stretched over its cell, or centred at its own size
+// (one image pixel per 1/96 inch) and shrunk to fit.
+QRectF drawnRect(const PagePicture &picture)
+{
+    if (picture.mode == PagePictureMode::Stretch)
+        return picture.rect;
+    QSizeF size = picture.image.size();
+    if (size.width() > picture.rect.width() || size.height() > picture.rect.height())
+        size.scale(picture.rect.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(picture.rect.center());
+    return target;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw Exception(QStringLiteral("A picture of the report could not be encoded for the spreadsheet"));
+    return png;
+}
+
 // Builds the grid and its cells, then hands them to the sheet.
 class SheetLayout
 {
@@ -173,6 +213,8 @@ public:
             for (const PageItem &item : m_pages[p].items) {
                 if (const auto *text = std::get_if<PageText>(&item); text && isVisible(*text))
                     placeText(*text, m_placements[p], sheet);
+                else if (const auto *picture = std::get_if<PagePicture>(&item); picture && isVisible(*picture))
+                    placePicture(*picture, m_placements[p], workbook, sheet);
             }
             if (progress)
                 progress(p + 1, int(m_pages.size()));
@@ -202,6 +244,8 @@ private:
             for (const PageItem &item : page.items) {
                 if (const auto *text = std::get_if<PageText>(&item); text && isVisible(*text))
                     include(text->rect.top(), text->rect.bottom());
+                else if (const auto *picture = std::get_if<PagePicture>(&item); picture && isVisible(*picture))
+                    include(picture->rect.top(), picture->rect.bottom());
                 else if (const auto *line = std::get_if<PageLine>(&item); line && isStraight(*line))
                     include(std::min(line->from.y(), line->to.y()), std::max(line->from.y(), line->to.y()));
             }
@@ -222,6 +266,11 @@ private:
                     m_columns.add(text->rect.right());
                     m_rows.add(placement.sheetY(text->rect.top()));
                     m_rows.add(placement.sheetY(text->rect.bottom()));
+                } else if (const auto *picture = std::get_if<PagePicture>(&item); picture && isVisible(*picture)) {
+                    m_columns.add(picture->rect.left());
+                    m_columns.add(picture->rect.right());
+                    m_rows.add(placement.sheetY(picture->rect.top()));
+                    m_rows.add(placement.sheetY(picture->rect.bottom()));
                 } else if (const auto *line = std::get_if<PageLine>(&item); line && isStraight(*line)) {
                     m_columns.add(line->from.x());
                     m_columns.add(line->to.x());
@@ -299,6 +348,22 @@ private:
             sheet.mergeRange(range->firstRow, range->firstColumn, range->lastRow, range->lastColumn);
     }
 
+    void placePicture(const PagePicture &picture, const PagePlacement &placement, XlsWorkbook &workbook,
+                      XlsSheet &sheet)
+    {
+        // A logo repeated on every page is one image, encoded once.
+        auto id = m_pictureIds.find(picture.image.cacheKey());
+        if (id == m_pictureIds.end())
+            id = m_pictureIds.emplace(picture.image.cacheKey(), workbook.addPicture(pngOf(picture.image))).first;
+        const QRectF rect = drawnRect(picture);
+        const auto [firstColumn, firstColumnOffset] = m_columns.locate(rect.left());
+        const auto [firstRow, firstRowOffset] = m_rows.locate(placement.sheetY(rect.top()));
+        const auto [lastColumn, lastColumnOffset] = m_columns.locate(rect.right());
+        const auto [lastRow, lastRowOffset] = m_rows.locate(placement.sheetY(rect.bottom()));
+        sheet.insertPicture(id->second, {firstRow, firstColumn, firstRowOffset, firstColumnOffset,
+                                         lastRow, lastColumn, lastRowOffset, lastColumnOffset});
+    }
+
     // A straight line becomes the border of the grid cells along it.
     void placeLine(const PageLine &line, const PagePlacement &placement)
     {
@@ -362,6 +427,7 @@ private:
     EdgeAxis m_rows;
     std::vector<GridEntry> m_entries;
     std::unordered_map<uint32_t, int> m_cells;
+    std::unordered_map<qint64, int> m_pictureIds; // by image
 };
 
 } // namespace

@@ -11,7 +11,8 @@ class XlsWorkbook;
 // text cell fills the grid cells it covers (merged when more than one), numbers stay numbers
 // with their display format, frames and straight lines become borders, the pages follow one
 // another with a page break before each, and the space between objects stays as rows and
-// columns of its own size. Pictures and shapes are not written. Where two text cells would
+// columns of its own size. Pictures are placed over the cells they cover; shapes other than
+// straight lines are not written. Where two text cells would
 // share a grid cell, the earlier one keeps it and the later one keeps the part that is free.
 class PagesToSheet
 {

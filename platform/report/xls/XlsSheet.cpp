@@ -127,3 +127,12 @@ std::vector<int> XlsSheet::pageBreaks() const
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     return breaks;
 }
+
+void XlsSheet::insertPicture(int picture, const PictureAnchor &anchor)
+{
+    checkRow(anchor.firstRow);
+    checkRow(anchor.lastRow);
+    checkColumn(anchor.firstColumn);
+    checkColumn(anchor.lastColumn);
+    m_pictures.push_back({picture, anchor});
+}

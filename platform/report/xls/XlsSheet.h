@@ -33,6 +33,23 @@ public:
         int lastRow;
         int lastColumn;
     };
+    // A picture's corners: a cell and how far into it (0 to 1 of its width and height).
+    struct PictureAnchor
+    {
+        int firstRow;
+        int firstColumn;
+        double firstRowOffset;
+        double firstColumnOffset;
+        int lastRow;
+        int lastColumn;
+        double lastRowOffset;
+        double lastColumnOffset;
+    };
+    struct Picture
+    {
+        int picture; // id from XlsWorkbook::addPicture
+        PictureAnchor anchor;
+    };
 
     explicit XlsSheet(QString name);
 
@@ -50,6 +67,8 @@ public:
     void setRowHeight(int row, double height);
     // A new printed page starts at this row.
     void insertPageBreak(int row);
+    // Shows a picture of the workbook over the cells of the anchor.
+    void insertPicture(int picture, const PictureAnchor &anchor);
 
     // Cells sorted by row, then column, one per position.
     std::vector<Cell> sortedCells() const;
@@ -59,6 +78,7 @@ public:
     const std::map<int, double> &rowHeights() const { return m_rowHeights; }
     // Sorted, without duplicates.
     std::vector<int> pageBreaks() const;
+    const std::vector<Picture> &pictures() const { return m_pictures; }
 
 private:
     void addCell(Cell cell);
@@ -70,4 +90,5 @@ private:
     std::map<int, double> m_columnWidths;
     std::map<int, double> m_rowHeights;
     std::vector<int> m_pageBreaks;
+    std::vector<Picture> m_pictures;
 };

@@ -2,15 +2,18 @@
 
 #include "BiffStream_p.h"
 #include "CompoundDocument_p.h"
+#include "XlsDrawing_p.h"
 #include "XlsStyles_p.h"
 
 #include "rtl/Exceptions.h"
 
+#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -179,9 +182,9 @@ class SheetWriter
 {
 public:
     SheetWriter(BiffStream &stream, const XlsSheet &sheet, const XlsStyles &styles,
-                const std::vector<int> &textIndexes, bool active)
+                const std::vector<int> &textIndexes, bool active, std::function<void()> writeDrawing)
         : m_stream(stream), m_sheet(sheet), m_styles(styles), m_textIndexes(textIndexes),
-          m_active(active), m_cells(sheet.sortedCells())
+          m_active(active), m_writeDrawing(std::move(writeDrawing)), m_cells(sheet.sortedCells())
     {
     }
 
@@ -193,6 +196,7 @@ public:
         writeColumns();
         writeDimensions();
         writeRowsAndCells();
+        m_writeDrawing();
         writeWindow();
         writeMergedRanges();
         writeEmptyRecord(m_stream, recordEof);
@@ -378,6 +382,7 @@ private:
     const XlsStyles &m_styles;
     const std::vector<int> &m_textIndexes;
     bool m_active;
+    std::function<void()> m_writeDrawing;
     std::vector<XlsSheet::Cell> m_cells;
 };
 
@@ -413,6 +418,17 @@ int XlsWorkbook::addFormat(const XlsCellFormat &format)
     return int(m_formats.size() - 1);
 }
 
+int XlsWorkbook::addPicture(const QByteArray &png)
+{
+    const QByteArray digest = QCryptographicHash::hash(png, QCryptographicHash::Md5);
+    const auto found = m_pictureIds.constFind(digest);
+    if (found != m_pictureIds.constEnd())
+        return found.value();
+    m_pictures.push_back(png);
+    m_pictureIds.insert(digest, int(m_pictures.size() - 1));
+    return int(m_pictures.size() - 1);
+}
+
 QByteArray XlsWorkbook::toBiff() const
 {
     const XlsStyles styles(m_formats);
@@ -424,6 +440,11 @@ QByteArray XlsWorkbook::toBiff() const
         for (const QString &text : sheet->texts())
             indexes.push_back(strings.indexOf(text));
     }
+
+    std::vector<const XlsSheet *> sheets;
+    for (const auto &sheet : m_sheets)
+        sheets.push_back(sheet.get());
+    const XlsDrawing drawing(m_pictures, sheets);
 
     BiffStream stream;
     writeBof(stream, 0x0005);
@@ -444,12 +465,14 @@ QByteArray XlsWorkbook::toBiff() const
         stream.writeString8(sheet->name());
         stream.endRecord();
     }
+    drawing.writeGroup(stream);
     strings.write(stream);
     writeEmptyRecord(stream, recordEof);
 
     for (size_t i = 0; i < m_sheets.size(); ++i) {
         stream.patchU32(sheetOffsetFields[i], uint32_t(stream.position()));
-        SheetWriter(stream, *m_sheets[i], styles, textIndexes[i], i == 0).write();
+        SheetWriter(stream, *m_sheets[i], styles, textIndexes[i], i == 0,
+                    [&] { drawing.writeSheet(stream, int(i)); }).write();
     }
     return stream.data();
 }

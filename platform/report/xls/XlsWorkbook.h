@@ -23,9 +23,12 @@ public:
     XlsSheet &addSheet(const QString &name);
     // The id of an equal format registered before, or a new one. Id 0 is the default format.
     int addFormat(const XlsCellFormat &format);
+    // A picture as PNG data; the same data gives the same id, so it is stored once.
+    int addPicture(const QByteArray &png);
 
     const std::vector<std::unique_ptr<XlsSheet>> &sheets() const { return m_sheets; }
     const std::vector<XlsCellFormat> &formats() const { return m_formats; }
+    const std::vector<QByteArray> &pictures() const { return m_pictures; }
 
     // The workbook stream: the BIFF8 records, without the compound-document container.
     QByteArray toBiff() const;
@@ -39,4 +42,6 @@ private:
     std::vector<std::unique_ptr<XlsSheet>> m_sheets;
     std::vector<XlsCellFormat> m_formats;
     QHash<XlsCellFormat, int> m_formatIds;
+    std::vector<QByteArray> m_pictures;
+    QHash<QByteArray, int> m_pictureIds;
 };
