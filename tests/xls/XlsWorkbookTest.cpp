@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -243,10 +244,16 @@ TEST(XlsWorkbook, EqualFormatsShareOneId)
     EXPECT_NE(book.addFormat(bold), id);
 }
 
-QByteArray pngPicture(int width, int height, const QColor &color)
+// Noise does not compress: a noisy picture spans several records.
+QByteArray pngPicture(int width, int height, const QColor &color, bool noisy = false)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
+    QRandomGenerator random(7);
+    for (int y = 0; noisy && y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000);
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -262,7 +269,9 @@ TEST(XlsWorkbook, PicturesShowOverTheirCells)
     const QByteArray logo = pngPicture(96, 48, Qt::blue);
     const int id = book.addPicture(logo);
     EXPECT_EQ(book.addPicture(logo), id);
-    const int other = book.addPicture(pngPicture(10, 10, Qt::red));
+    const QByteArray noise = pngPicture(120, 120, Qt::red, true);
+    ASSERT_GT(noise.size(), 3 * 8224);
+    const int other = book.addPicture(noise);
     EXPECT_NE(other, id);
     XlsSheet &first = book.addSheet(QStringLiteral("Uno"));
     XlsSheet &second = book.addSheet(QStringLiteral("Dos"));
@@ -285,6 +294,12 @@ TEST(XlsWorkbook, PicturesShowOverTheirCells)
         GTEST_SKIP() << "LibreOffice is not installed";
     EXPECT_EQ(flat->count(QLatin1String("<draw:frame")), 3);
     EXPECT_EQ(flat->count(QLatin1String("<draw:image draw:mime-type=\"image/png\"")), 3);
+    QList<QByteArray> images;
+    const QRegularExpression data(QStringLiteral("<office:binary-data>([^<]*)</office:binary-data>"));
+    for (const QRegularExpressionMatch &m : data.globalMatch(*flat))
+        images << QByteArray::fromBase64(m.captured(1).toLatin1());
+    EXPECT_TRUE(images.contains(noise)) << "the long picture comes back byte for byte";
+    EXPECT_TRUE(images.contains(logo));
     // One inch by half an inch, as the cell it covers.
     EXPECT_TRUE(flat->contains(QRegularExpression(QStringLiteral("svg:width=\"(0\\.99|1\\.0)\\d*in\" svg:height=\"0\\.(49|5)"))));
 }
