@@ -191,6 +191,25 @@ QByteArray pngOf(const QImage &image)
     return png;
 }
 
+template <class... Ts>
+struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+
+// The area an item claims on the grid; nothing for items the sheet does not show.
+std::optional<QRectF> extentOf(const PageItem &item)
+{
+    return std::visit(Overloaded{
+        [](const PageText &text) { return isVisible(text) ? std::optional(text.rect) : std::nullopt; },
+        [](const PagePicture &picture) { return isVisible(picture) ? std::optional(picture.rect) : std::nullopt; },
+        [](const PageLine &line) {
+            return isStraight(line) ? std::optional(QRectF(line.from, line.to).normalized()) : std::nullopt;
+        },
+        [](const PageShape &) { return std::optional<QRectF>(); },
+    }, item);
+}
+
 // Builds the grid and its cells, then hands them to the sheet.
 class SheetLayout
 {
@@ -210,18 +229,15 @@ public:
                                 .arg(m_rows.cellCount()).arg(m_columns.cellCount())
                                 .arg(XlsSheet::maxRows).arg(XlsSheet::maxColumns));
         for (int p = 0; p < m_pages.size(); ++p) {
-            for (const PageItem &item : m_pages[p].items) {
-                if (const auto *text = std::get_if<PageText>(&item); text && isVisible(*text))
-                    placeText(*text, m_placements[p], sheet);
-                else if (const auto *picture = std::get_if<PagePicture>(&item); picture && isVisible(*picture))
-                    placePicture(*picture, m_placements[p], workbook, sheet);
-            }
+            for (const PageItem &item : m_pages[p].items)
+                placeItem(item, m_placements[p], workbook, sheet);
             if (progress)
                 progress(p + 1, int(m_pages.size()));
         }
+        // Lines go last: they add borders to the cells the texts have made.
         for (int p = 0; p < m_pages.size(); ++p) {
             for (const PageItem &item : m_pages[p].items) {
-                if (const auto *line = std::get_if<PageLine>(&item); line && isStraight(*line))
+                if (const auto *line = std::get_if<PageLine>(&item); line && extentOf(item))
                     placeLine(*line, m_placements[p]);
             }
         }
@@ -236,18 +252,12 @@ private:
         for (const ReportPage &page : m_pages) {
             PagePlacement placement;
             bool any = false;
-            const auto include = [&](double top, double bottom) {
-                placement.top = any ? std::min(placement.top, top) : top;
-                placement.bottom = any ? std::max(placement.bottom, bottom) : bottom;
-                any = true;
-            };
             for (const PageItem &item : page.items) {
-                if (const auto *text = std::get_if<PageText>(&item); text && isVisible(*text))
-                    include(text->rect.top(), text->rect.bottom());
-                else if (const auto *picture = std::get_if<PagePicture>(&item); picture && isVisible(*picture))
-                    include(picture->rect.top(), picture->rect.bottom());
-                else if (const auto *line = std::get_if<PageLine>(&item); line && isStraight(*line))
-                    include(std::min(line->from.y(), line->to.y()), std::max(line->from.y(), line->to.y()));
+                if (const std::optional<QRectF> extent = extentOf(item)) {
+                    placement.top = any ? std::min(placement.top, extent->top()) : extent->top();
+                    placement.bottom = any ? std::max(placement.bottom, extent->bottom()) : extent->bottom();
+                    any = true;
+                }
             }
             placement.offset = offset;
             offset += placement.bottom - placement.top;
@@ -261,26 +271,28 @@ private:
             const PagePlacement &placement = m_placements[p];
             m_rows.add(placement.offset);
             for (const PageItem &item : m_pages[p].items) {
-                if (const auto *text = std::get_if<PageText>(&item); text && isVisible(*text)) {
-                    m_columns.add(text->rect.left());
-                    m_columns.add(text->rect.right());
-                    m_rows.add(placement.sheetY(text->rect.top()));
-                    m_rows.add(placement.sheetY(text->rect.bottom()));
-                } else if (const auto *picture = std::get_if<PagePicture>(&item); picture && isVisible(*picture)) {
-                    m_columns.add(picture->rect.left());
-                    m_columns.add(picture->rect.right());
-                    m_rows.add(placement.sheetY(picture->rect.top()));
-                    m_rows.add(placement.sheetY(picture->rect.bottom()));
-                } else if (const auto *line = std::get_if<PageLine>(&item); line && isStraight(*line)) {
-                    m_columns.add(line->from.x());
-                    m_columns.add(line->to.x());
-                    m_rows.add(placement.sheetY(line->from.y()));
-                    m_rows.add(placement.sheetY(line->to.y()));
+                if (const std::optional<QRectF> extent = extentOf(item)) {
+                    m_columns.add(extent->left());
+                    m_columns.add(extent->right());
+                    m_rows.add(placement.sheetY(extent->top()));
+                    m_rows.add(placement.sheetY(extent->bottom()));
                 }
             }
         }
         m_columns.build();
         m_rows.build();
+    }
+
+    void placeItem(const PageItem &item, const PagePlacement &placement, XlsWorkbook &workbook, XlsSheet &sheet)
+    {
+        if (!extentOf(item))
+            return;
+        std::visit(Overloaded{
+            [&](const PageText &text) { placeText(text, placement, sheet); },
+            [&](const PagePicture &picture) { placePicture(picture, placement, workbook, sheet); },
+            [](const PageLine &) {},
+            [](const PageShape &) {},
+        }, item);
     }
 
     static uint32_t keyOf(int row, int column) { return uint32_t(row) << 8 | uint32_t(column); }
@@ -368,27 +380,37 @@ private:
     void placeLine(const PageLine &line, const PagePlacement &placement)
     {
         const XlsBorder border{borderStyleOf(line.width), line.color};
-        const bool horizontal = std::abs(line.from.y() - line.to.y()) < edgeTolerance;
-        if (horizontal) {
-            const int edge = m_rows.indexOf(placement.sheetY(line.from.y()));
-            const int first = m_columns.indexOf(std::min(line.from.x(), line.to.x()));
-            const int last = m_columns.indexOf(std::max(line.from.x(), line.to.x())) - 1;
-            for (int column = first; column <= last; ++column) {
-                if (edge < m_rows.cellCount())
-                    entryAt(edge, column).format.top = border;
-                else if (edge > 0)
-                    entryAt(edge - 1, column).format.bottom = border;
-            }
-        } else {
-            const int edge = m_columns.indexOf(line.from.x());
-            const int first = m_rows.indexOf(placement.sheetY(std::min(line.from.y(), line.to.y())));
-            const int last = m_rows.indexOf(placement.sheetY(std::max(line.from.y(), line.to.y()))) - 1;
-            for (int row = first; row <= last; ++row) {
-                if (edge < m_columns.cellCount())
-                    entryAt(row, edge).format.left = border;
-                else if (edge > 0)
-                    entryAt(row, edge - 1).format.right = border;
-            }
+        if (std::abs(line.from.y() - line.to.y()) < edgeTolerance)
+            placeHorizontalLine(line, placement, border);
+        else
+            placeVerticalLine(line, placement, border);
+    }
+
+    // The top border of the cells below the line, or the bottom one of the last row.
+    void placeHorizontalLine(const PageLine &line, const PagePlacement &placement, const XlsBorder &border)
+    {
+        const int edge = m_rows.indexOf(placement.sheetY(line.from.y()));
+        const int first = m_columns.indexOf(std::min(line.from.x(), line.to.x()));
+        const int last = m_columns.indexOf(std::max(line.from.x(), line.to.x())) - 1;
+        for (int column = first; column <= last; ++column) {
+            if (edge < m_rows.cellCount())
+                entryAt(edge, column).format.top = border;
+            else if (edge > 0)
+                entryAt(edge - 1, column).format.bottom = border;
+        }
+    }
+
+    // The left border of the cells right of the line, or the right one of the last column.
+    void placeVerticalLine(const PageLine &line, const PagePlacement &placement, const XlsBorder &border)
+    {
+        const int edge = m_columns.indexOf(line.from.x());
+        const int first = m_rows.indexOf(placement.sheetY(std::min(line.from.y(), line.to.y())));
+        const int last = m_rows.indexOf(placement.sheetY(std::max(line.from.y(), line.to.y()))) - 1;
+        for (int row = first; row <= last; ++row) {
+            if (edge < m_columns.cellCount())
+                entryAt(row, edge).format.left = border;
+            else if (edge > 0)
+                entryAt(row, edge - 1).format.right = border;
         }
     }
 
