@@ -68,23 +68,9 @@ QByteArray renderPdf(const ReportPages &pages, const PdfExport &settings)
     return buffer.data();
 }
 
-} // namespace
-
-void PdfExport::exportPages(const ReportPages &pages)
-{
-    if (fileName.isEmpty())
-        throw Exception(QStringLiteral("No file name was given for the PDF export"));
-    if (pages.isEmpty())
-        throw Exception(QStringLiteral("There are no prepared pages to write to \"%1\"").arg(fileName));
-    const QByteArray pdf = withDocumentInfo(renderPdf(pages, *this), author, subject);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create the file \"%1\": %2").arg(fileName, file.errorString()));
-    if (file.write(pdf) != pdf.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.errorString()));
-}
-
-QByteArray PdfExport::withDocumentInfo(const QByteArray &pdf, const QString &author, const QString &subject)
+// Puts Author and Subject into a finished PDF's document information (Qt's PDF writer sets only
+// the title and creator) and moves the cross-reference offsets after them.
+QByteArray withDocumentInfo(const QByteArray &pdf, const QString &author, const QString &subject)
 {
     QByteArray entries;
     if (!author.isEmpty())
@@ -119,3 +105,20 @@ QByteArray PdfExport::withDocumentInfo(const QByteArray &pdf, const QString &aut
     out.replace(numberAt, numberEnd - numberAt, QByteArray::number(oldStart + delta));
     return out;
 }
+
+} // namespace
+
+void PdfExport::exportPages(const ReportPages &pages)
+{
+    if (fileName.isEmpty())
+        throw Exception(QStringLiteral("No file name was given for the PDF export"));
+    if (pages.isEmpty())
+        throw Exception(QStringLiteral("There are no prepared pages to write to \"%1\"").arg(fileName));
+    const QByteArray pdf = withDocumentInfo(renderPdf(pages, *this), author, subject);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot create the file \"%1\": %2").arg(fileName, file.errorString()));
+    if (file.write(pdf) != pdf.size() || !file.commit())
+        throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.errorString()));
+}
+

@@ -21,8 +21,4 @@ public:
     std::function<void(int done, int total)> onProgress;
 
     void exportPages(const ReportPages &pages) override;
-
-    // Puts Author and Subject into a finished PDF's document information (the PDF writer of Qt
-    // sets only the title and creator) and rewrites the cross-reference offsets after it.
-    static QByteArray withDocumentInfo(const QByteArray &pdf, const QString &author, const QString &subject);
 };

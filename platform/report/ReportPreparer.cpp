@@ -213,18 +213,21 @@ bool ReportPreparer::isShown(const LayoutBand *band) const
 
 bool ReportPreparer::printBand(const LayoutBand &band, Placement placement)
 {
+    // Page bands may not ask for page breaks, from either of their events.
+    struct PageBandScope
+    {
+        bool &flag;
+        const bool outer;
+        PageBandScope(bool &inPageBand, bool pageBand) : flag(inPageBand), outer(inPageBand) { flag = pageBand || outer; }
+        ~PageBandScope() { flag = outer; }
+    };
+    const bool pageBand = placement != Placement::Flow;
     BandPrint print{*this, band};
     print.band.visible = isShown(&band);
-    const bool pageBand = placement != Placement::Flow;
-    const bool outerPageBand = m_inPageBand;
-    m_inPageBand = pageBand;
-    try {
+    {
+        PageBandScope scope(m_inPageBand, pageBand);
         runEvent(m_events.beforePrint, print);
-    } catch (...) {
-        m_inPageBand = outerPageBand;
-        throw;
     }
-    m_inPageBand = outerPageBand;
     if (!print.print || !print.band.visible)
         return false;
     if (!pageBand && m_breakPending)
@@ -233,6 +236,7 @@ bool ReportPreparer::printBand(const LayoutBand &band, Placement placement)
     if (!pageBand && built.height > epsilon && m_pageHasBody && m_y + built.height > m_bodyBottom + epsilon)
         breakPage();
     placeBand(print, built, placement);
+    PageBandScope scope(m_inPageBand, pageBand);
     runEvent(m_events.afterPrint, print);
     return true;
 }
