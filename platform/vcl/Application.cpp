@@ -151,8 +151,6 @@ QCursor TScreen::Cursors(TCursor number) const
 {
     switch (number) {
     case crHourGlass: return QCursor(Qt::WaitCursor);
-    case crHandPoint: return QCursor(Qt::PointingHandCursor);
-    case crArrow:
     case crDefault: return QCursor(Qt::ArrowCursor);
     default: return m_registered.value(number, QCursor(Qt::ArrowCursor));
     }
@@ -165,6 +163,5 @@ void TScreen::SetCursors(TCursor number, const QCursor &cursor)
 
 TScreen &Screen()
 {
-    static TScreen screen;
-    return screen;
+    return Application().screen();
 }

@@ -12,7 +12,26 @@
 
 #include <functional>
 
-class TForm;
+// Screen cursors of the original runtime: crDefault and crHourGlass, and cursors registered
+// under numbers of one's own.
+using TCursor = int;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crHourGlass = -11;
+
+class TScreen
+{
+public:
+    TCursor Cursor() const { return m_cursor; }
+    // Applies the cursor to the whole application; crDefault gives every widget its own again.
+    void SetCursor(TCursor cursor);
+    // A registered cursor, or the default arrow when the number has none.
+    QCursor Cursors(TCursor number) const;
+    void SetCursors(TCursor number, const QCursor &cursor);
+
+private:
+    TCursor m_cursor = crDefault;
+    QHash<TCursor, QCursor> m_registered;
+};
 
 using TExceptionEvent = std::function<void(TObject *sender, Exception &error)>;
 
@@ -62,6 +81,8 @@ public:
     void ModalFinished();
     int modalLevel() const { return m_modalLevel; }
 
+    TScreen &screen() { return m_screen; }
+
     // The components the application owns (forms and data modules), in creation order.
     QObjectList Components() const;
     void addComponent(QObject *component);
@@ -91,35 +112,15 @@ private:
     bool m_terminated = false;
     int m_modalLevel = 0;
     QList<QPointer<QObject>> m_components;
+    TScreen m_screen;
 };
 
 // The application object; created on first use (a QApplication must exist).
 TApplication &Application();
-
-// Screen cursors of the original runtime: crDefault and crHourGlass, and cursors registered
-// under numbers of one's own.
-using TCursor = int;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crArrow = -2;
-inline constexpr TCursor crHourGlass = -11;
-inline constexpr TCursor crHandPoint = -21;
-
-class TScreen
-{
-public:
-    TCursor Cursor() const { return m_cursor; }
-    // Applies the cursor to the whole application; crDefault gives every widget its own again.
-    void SetCursor(TCursor cursor);
-    // A registered cursor, or the default arrow when the number has none.
-    QCursor Cursors(TCursor number) const;
-    void SetCursors(TCursor number, const QCursor &cursor);
-
-private:
-    TCursor m_cursor = crDefault;
-    QHash<TCursor, QCursor> m_registered;
-};
-
+// The application's screen (cursors), which lives as long as the application object.
 TScreen &Screen();
+
+
 
 // The one path from a control's event to its handler: runs it and hands any exception to the
 // application's exception handling. A failure of that handling itself is shown plainly.

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,14 +54,14 @@ bool belongsTo(const QObject *object, const TForm *form)
 } // namespace
 
 TForm::TForm(QObject *owner)
+    : m_owner(owner)
 {
-    if (owner && owner->isWidgetType()) {
-        setParent(static_cast<QWidget *>(owner), Qt::Dialog);
-    } else if (owner) {
-        if (auto *application = qobject_cast<TApplication *>(owner))
-            application->addComponent(this);
+    if (auto *ownerForm = qobject_cast<TForm *>(owner))
+        ownerForm->m_ownedForms.append(this);
+    else if (auto *application = qobject_cast<TApplication *>(owner))
+        application->addComponent(this);
+    if (owner)
         connect(owner, &QObject::destroyed, this, [this] { Free(); });
-    }
     setProperty(kSequenceProperty, g_nextSequence++);
     setProperty("_component", true);
     installEventFilter(this);
@@ -71,9 +72,8 @@ TForm::~TForm()
 {
     m_destroying = true;
     // Forms this one owns get their OnDestroy while this form still stands.
-    for (QObject *component : Components()) {
-        auto *form = qobject_cast<TForm *>(component);
-        if (form && !form->m_destroying && form->parent() == this)
+    for (const QPointer<TForm> &form : std::as_const(m_ownedForms)) {
+        if (form && !form->m_destroying)
             form->Free();
     }
 }
@@ -198,6 +198,11 @@ void TForm::showEvent(QShowEvent *event)
         QDialog::showEvent(event);
     else
         QWidget::showEvent(event);
+    // An owned form stays above its owner's window.
+    if (isWindow() && windowHandle() && m_owner && m_owner->isWidgetType()) {
+        if (QWindow *ownerWindow = static_cast<QWidget *>(m_owner.data())->window()->windowHandle())
+            windowHandle()->setTransientParent(ownerWindow);
+    }
     if (!event->spontaneous() && OnShow)
         dispatch(this, [this] { OnShow(this); });
 }
@@ -318,6 +323,10 @@ QObjectList TForm::Components() const
         if (belongsTo(object, this))
             found.append({sequenceOf(object), object});
     }
+    for (const QPointer<TForm> &form : m_ownedForms) {
+        if (form)
+            found.append({sequenceOf(form), form});
+    }
     std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QObjectList components;
     components.reserve(found.size());
@@ -339,6 +348,12 @@ QObject *TForm::FindComponent(const QString &name) const
         if (!first || sequence < firstSequence) {
             first = object;
             firstSequence = sequence;
+        }
+    }
+    for (const QPointer<TForm> &form : m_ownedForms) {
+        if (form && form->objectName().compare(name, Qt::CaseInsensitive) == 0 && (!first || sequenceOf(form) < firstSequence)) {
+            first = form;
+            firstSequence = sequenceOf(form);
         }
     }
     return first;

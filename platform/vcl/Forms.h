@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <utility>
 
@@ -33,8 +34,9 @@ using THandle = quintptr;
 // once the handler has returned; Close() or the window's close box give mrCancel; setting
 // ModalResult back to mrNone inside a handler keeps the form open.
 //
-// The owner is a widget (the form stays a window of its own, freed with the owner form), the
-// application (freed with it), or nobody. The form's components are the runtime's controls inside
+// The owner is a form or another object (the form is freed with it), the application (freed
+// with it), or nobody. An owned form stays a window of its own, not a Qt child of its owner, so
+// that disabling the owner (as modal windows do) leaves it enabled. The form's components are the runtime's controls inside
 // it and the non-visual components (TComponent) it or its controls own, in creation order across
 // all containers; tests find controls by name with FindComponent.
 class TForm : public QDialog
@@ -44,6 +46,8 @@ class TForm : public QDialog
 public:
     explicit TForm(QObject *owner = nullptr);
     ~TForm() override;
+
+    QObject *Owner() const { return m_owner; }
 
     template <class Form, class... Args>
     static Form *Create(Args &&...args)
@@ -156,4 +160,6 @@ private:
     int m_helpContext = 0;
     TMainMenu *m_menu = nullptr;
     QMenuBar *m_menuBar = nullptr;
+    QPointer<QObject> m_owner;
+    QList<QPointer<TForm>> m_ownedForms;
 };

@@ -94,7 +94,14 @@ TEST(FormLifeCycle, FreeingAnOwnerFreesTheFormsItOwnsWithTheirOnDestroy)
     QStringList log;
     owner->OnDestroy = [&log](TObject *) { log << QStringLiteral("owner"); };
     owned->OnDestroy = [&log](TObject *) { log << QStringLiteral("owned"); };
+    owned->setObjectName(QStringLiteral("FrmGnAcerc"));
     EXPECT_TRUE(owned->isWindow());
+    EXPECT_EQ(owned->Owner(), owner);
+    EXPECT_EQ(owner->Components().last(), owned);
+    EXPECT_EQ(owner->FindComponent(QStringLiteral("frmgnacerc")), owned);
+    // Disabling the owner, as a modal window does, leaves the owned form usable.
+    owner->setEnabled(false);
+    EXPECT_TRUE(owned->isEnabled());
     owner->Free();
     EXPECT_EQ(log, QStringList({"owner", "owned"}));
 }
