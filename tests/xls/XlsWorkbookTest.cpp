@@ -304,6 +304,45 @@ TEST(XlsWorkbook, PicturesShowOverTheirCells)
     EXPECT_TRUE(flat->contains(QRegularExpression(QStringLiteral("svg:width=\"(0\\.99|1\\.0)\\d*in\" svg:height=\"0\\.(49|5)"))));
 }
 
+// A sheet holds at most 1026 page breaks; the ones beyond are left out, the cells all stay.
+TEST(XlsWorkbook, PageBreaksUpToTheSheetsLimit)
+{
+    XlsWorkbook book;
+    const int counts[] = {1, 1026, 1100};
+    for (int count : counts) {
+        XlsSheet &sheet = book.addSheet(QStringLiteral("Breaks %1").arg(count));
+        for (int row = 0; row <= count; ++row) {
+            sheet.writeNumber(row, 0, row);
+            sheet.insertPageBreak(row); // the one at row 0 means nothing
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = writeBook(book, dir);
+    {
+        FreeXlBook read(path);
+        read.selectSheet(2);
+        EXPECT_EQ(read.number(1100, 0), 1100);
+    }
+    const std::optional<QString> flat = convertWithLibreOffice(path, QStringLiteral("fods"), dir.path());
+    if (!flat)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QStringList breakStyles;
+    const QRegularExpression breakStyle(QStringLiteral(
+        "<style:style style:name=\"(ro\\d+)\" style:family=\"table-row\">\\s*<style:table-row-properties[^>]*fo:break-before=\"page\""));
+    for (const QRegularExpressionMatch &m : breakStyle.globalMatch(*flat))
+        breakStyles << m.captured(1);
+    const QStringList tables = flat->split(QStringLiteral("<table:table "));
+    ASSERT_EQ(tables.size(), 4);
+    const int expected[] = {1, 1026, 1026};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(counts[i]);
+        int breaks = 0;
+        for (const QString &style : breakStyles)
+            breaks += int(tables[i + 1].count(QStringLiteral("table:style-name=\"%1\"").arg(style)));
+        EXPECT_EQ(breaks, expected[i]);
+    }
+}
+
 TEST(XlsSheet, GridLimits)
 {
     struct Case { int row; int column; bool valid; };
