@@ -222,3 +222,31 @@ TEST(WindowHandle, TheHandleFindsTheFormAndAnEmbeddedFormFillsItsHost)
     EXPECT_EQ(form->maximumHeight(), QWIDGETSIZE_MAX);
     form->Free();
 }
+
+TEST(Borders, BorderIconsAndStyleGiveTheTitleBarButtons)
+{
+    struct Case
+    {
+        const char *name;
+        TBorderStyle style;
+        TBorderIcons icons;
+        bool close, minimize, maximize, frameless;
+    };
+    const Case cases[] = {
+        {"system menu alone", bsSizeable, biSystemMenu, true, false, false, false},
+        {"system menu and minimise", bsSizeable, biSystemMenu | biMinimize, true, true, false, false},
+        {"all", bsSizeable, biSystemMenu | biMinimize | biMaximize, true, true, true, false},
+        {"no border", bsNone, biSystemMenu, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form;
+        form.SetBorderStyle(c.style);
+        form.SetBorderIcons(c.icons);
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
+        EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), c.frameless);
+    }
+}

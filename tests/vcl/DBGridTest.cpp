@@ -120,3 +120,26 @@ TEST_F(DataGrid, ADataAwareTextShowsTheCurrentRowsField)
     ASSERT_EQ(dialogs.requests().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("INI_EMPR")));
 }
+
+TEST_F(DataGrid, OptionsShowTitlesIndicatorAndLines)
+{
+    struct Case
+    {
+        const char *name;
+        TDBGridOptions options;
+        bool titles, indicator, lines, tabs;
+    };
+    const Case cases[] = {
+        {"capture dialog grid", dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs, true, true, true, true},
+        {"bare", 0, false, false, false, false},
+        {"row lines only", dgRowLines, false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetOptions(c.options);
+        EXPECT_EQ(grid.horizontalHeader()->isVisible(), c.titles);
+        EXPECT_EQ(grid.verticalHeader()->isVisible(), c.indicator);
+        EXPECT_EQ(grid.showGrid(), c.lines);
+        EXPECT_EQ(grid.tabKeyNavigation(), c.tabs);
+    }
+}
