@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -71,11 +72,7 @@ TForm::TForm(QObject *owner)
 TForm::~TForm()
 {
     m_destroying = true;
-    // Forms this one owns get their OnDestroy while this form still stands.
-    for (const QPointer<TForm> &form : std::as_const(m_ownedForms)) {
-        if (form && !form->m_destroying)
-            form->Free();
-    }
+    freeOwnedForms();
 }
 
 void TForm::Free()
@@ -85,7 +82,18 @@ void TForm::Free()
         if (OnDestroy)
             dispatch(this, [this] { OnDestroy(this); });
     }
+    // The forms this one owns go while it still stands whole.
+    freeOwnedForms();
     delete this;
+}
+
+void TForm::freeOwnedForms()
+{
+    const QList<QPointer<TForm>> owned = std::exchange(m_ownedForms, {});
+    for (const QPointer<TForm> &form : owned) {
+        if (form && !form->m_destroying)
+            form->Free();
+    }
 }
 
 void TForm::Release()

@@ -57,7 +57,8 @@ public:
         return form;
     }
 
-    // Runs OnDestroy, then deletes the form.
+    // Runs OnDestroy, frees the forms it owns, then deletes the form. A form deleted otherwise
+    // (by its Qt parent, with delete) skips its OnDestroy.
     void Free();
     // Frees the form once the current event has been handled (from the form's own handlers).
     void Release();
@@ -138,6 +139,7 @@ protected:
 
 private:
     void track(QObject *object);
+    void freeOwnedForms();
     void closeModal();
     TCloseAction runOnClose();
     void applyWindowFlags();
