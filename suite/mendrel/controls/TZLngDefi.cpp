@@ -1,0 +1,6 @@
+#include "TZLngDefi.h"
+
+TZLngDefi::TZLngDefi(QObject *owner, const QString &name)
+    : TComponent(owner, name)
+{
+}

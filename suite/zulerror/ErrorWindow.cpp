@@ -1,0 +1,74 @@
+#include "ErrorWindow.h"
+
+#include "vcl/Buttons.h"
+#include "vcl/StdCtrls.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFrmZulError::TFrmZulError(QWidget *over, const QString &title, const QString &kind, const QString &className,
+                           const QString &message)
+    : TForm(over)
+{
+    setObjectName(QStringLiteral("FrmZulError"));
+    SetCaption(title);
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(biSystemMenu);
+    buildLayout(kind, className, message);
+}
+
+QString TFrmZulError::kindMeaning(const QString &kind)
+{
+    if (kind == QLatin1String("R"))
+        return QStringLiteral("Recursos del sistema agotados");
+    if (kind == QLatin1String("D"))
+        return QStringLiteral("Error de base de datos");
+    if (kind == QLatin1String("C"))
+        return QStringLiteral("Error de conversión");
+    if (kind == QLatin1String("X"))
+        return QStringLiteral("Error del programa");
+    if (kind == QLatin1String("G"))
+        return QStringLiteral("Error general");
+    return kind;
+}
+
+void TFrmZulError::buildLayout(const QString &kind, const QString &className, const QString &message)
+{
+    auto *icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    auto *tipo = new TLabel(this, QStringLiteral("LblTipo"));
+    tipo->SetCaption(QStringLiteral("%1 (%2)").arg(kindMeaning(kind), kind));
+    QFont bold = tipo->font();
+    bold.setBold(true);
+    tipo->setFont(bold);
+    auto *mensaje = new TLabel(this, QStringLiteral("LblMensaje"));
+    mensaje->SetCaption(message);
+    mensaje->setWordWrap(true);
+    mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mensaje->setTextFormat(Qt::PlainText);
+    auto *clase = new TLabel(this, QStringLiteral("LblClase"));
+    clase->SetCaption(className);
+    clase->setEnabled(false);
+    auto *aceptar = new TBitBtn(this, QStringLiteral("BtnAceptar"));
+    aceptar->SetCaption(QStringLiteral("&Aceptar"));
+    aceptar->SetModalResult(mrOk);
+    aceptar->SetDefault(true);
+    aceptar->SetCancel(true);
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(tipo);
+    texts->addWidget(mensaje);
+    texts->addWidget(clase);
+    auto *body = new QHBoxLayout;
+    body->addWidget(icon, 0, Qt::AlignTop);
+    body->addLayout(texts, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(aceptar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addLayout(buttons);
+    setMinimumWidth(360);
+}

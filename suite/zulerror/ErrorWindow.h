@@ -1,0 +1,24 @@
+#pragma once
+
+#include "vcl/Forms.h"
+
+class TBitBtn;
+class TLabel;
+
+// The error window: caption the title, "LblTipo" the kind letter and its meaning, "LblMensaje"
+// the message, "LblClase" the exception's class, and "BtnAceptar", which dismisses it.
+class TFrmZulError : public TForm
+{
+    Q_OBJECT
+
+public:
+    // kind is the one-letter kind; className and message are empty without an exception object.
+    TFrmZulError(QWidget *over, const QString &title, const QString &kind, const QString &className,
+                 const QString &message);
+
+    // What a kind letter stands for; an unknown letter stands for itself.
+    static QString kindMeaning(const QString &kind);
+
+private:
+    void buildLayout(const QString &kind, const QString &className, const QString &message);
+};

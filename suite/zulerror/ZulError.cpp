@@ -1,0 +1,24 @@
+#include "ZulError.h"
+
+#include "ErrorWindow.h"
+
+#include "rtl/Bstr.h"
+#include "rtl/Exceptions.h"
+
+#include <QApplication>
+
+#include <memory>
+
+void PGnMostrarError(quintptr window, const char16_t *title, const char16_t *kind, int32_t /*reserved*/,
+                     const Exception *error)
+{
+    QWidget *over = window ? QWidget::find(static_cast<WId>(window)) : nullptr;
+    if (!over)
+        over = QApplication::activeWindow();
+    const std::unique_ptr<TFrmZulError, void (*)(TFrmZulError *)> form(
+        TForm::Create<TFrmZulError>(over ? over->window() : nullptr, wideToString(title), wideToString(kind),
+                                    error ? error->className() : QString(),
+                                    error ? error->message() : QString()),
+        [](TFrmZulError *shown) { shown->Free(); });
+    form->ShowModal();
+}
