@@ -1,0 +1,5 @@
+#include "TZPField.h"
+
+TZPField::TZPField(QWidget *parent, const QString &name) : TSpeedButton(parent, name)
+{
+}
