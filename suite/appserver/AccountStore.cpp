@@ -182,6 +182,31 @@ void AccountStore::addNote(const QString &programCode, const QString &formName, 
                      {programCode, formName, number, userCode, nowText(), text});
 }
 
+QVector<NoteRecord> AccountStore::noteRecords(const QString &programCode, const QString &formName)
+{
+    QSqlQuery &query = m_connection.run(QStringLiteral("SELECT note_number, user_code, written_at, note_text FROM srv_note "
+                                                       "WHERE program_code = ? AND form_name = ? ORDER BY note_number"),
+                                        {programCode, formName});
+    QVector<NoteRecord> result;
+    while (query.next()) {
+        const QVariant writtenAt = query.value(2);
+        result.append({query.value(0).toInt(), query.value(1).toString(),
+                       writtenAt.isNull() ? QString()
+                                          : toQDateTime(dateTimeFromSql(writtenAt)).toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                       query.value(3).toString()});
+    }
+    query.finish();
+    return result;
+}
+
+bool AccountStore::deleteNote(const QString &programCode, const QString &formName, int number)
+{
+    QSqlQuery &deleted = m_connection.run(
+        QStringLiteral("DELETE FROM srv_note WHERE program_code = ? AND form_name = ? AND note_number = ?"),
+        {programCode, formName, number});
+    return deleted.numRowsAffected() > 0;
+}
+
 QString AccountStore::setting(const QString &name)
 {
     QSqlQuery &query = m_connection.run(QStringLiteral("SELECT value FROM srv_setting WHERE name = ?"), {name});

@@ -24,6 +24,14 @@ struct CompanyEntry
     QString name;
 };
 
+struct NoteRecord
+{
+    int number = 0;
+    QString userCode;
+    QString writtenAt; // 'YYYY-MM-DD HH:MM'
+    QString text;
+};
+
 // The state of a session token presented at log-in.
 enum class SessionState { Confirmed, Unconfirmed, Expired, Unknown };
 
@@ -53,6 +61,10 @@ public:
     void recordExit(const QString &userCode, const QString &programCode, const QString &address);
     QStringList notes(const QString &programCode, const QString &formName);
     void addNote(const QString &programCode, const QString &formName, const QString &userCode, const QString &text);
+    // The form's notes with their numbers, oldest first.
+    QVector<NoteRecord> noteRecords(const QString &programCode, const QString &formName);
+    // False when the form has no note of that number.
+    bool deleteNote(const QString &programCode, const QString &formName, int number);
 
     // Settings by name; a missing one reads as its default.
     QString setting(const QString &name);

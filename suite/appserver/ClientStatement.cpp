@@ -54,7 +54,7 @@ public:
                 copyCode();
         }
         checkSelect();
-        return {m_out, m_names};
+        return {m_out, m_names, m_bindOrder};
     }
 
 private:
@@ -184,11 +184,19 @@ private:
                 break;
             }
         }
-        if (index < 0) {
+        const bool newName = index < 0;
+        if (newName) {
             m_names << name;
             index = m_names.size() - 1;
         }
-        m_out += (m_engine == Engine::PostgreSQL ? u'$' : u'?') + QString::number(index + 1);
+        if (m_engine == Engine::PostgreSQL) {
+            m_out += u'$' + QString::number(index + 1);
+            if (newName)
+                m_bindOrder << int(index);
+        } else {
+            m_out += u'?';
+            m_bindOrder << int(index);
+        }
         // A marker glued to the next word would join it.
         m_out += u' ';
     }
@@ -212,6 +220,7 @@ private:
     qsizetype m_pos = 0;
     QString m_out;
     QStringList m_names;
+    QVector<int> m_bindOrder;
     QString m_firstWord;
     bool m_sawToken = false;
     bool m_ended = false;

@@ -6,11 +6,13 @@
 #include <QStringList>
 
 // A client's SQL text checked and made ready to prepare: exactly one SELECT, its :name markers
-// turned into numbered placeholders of the engine (one per distinct name).
+// turned into the engine's placeholders: "?" for each marker on SQLite, "$n" for each distinct
+// name on PostgreSQL.
 struct ClientStatement
 {
-    QString sql;                   // the text to prepare, comments blanked out
-    QStringList parameterNames;    // placeholder n binds parameterNames[n - 1]
+    QString sql;                // the text to prepare, comments blanked out
+    QStringList parameterNames; // distinct, in order of first appearance
+    QVector<int> bindOrder;     // for each value to bind, in order: its index in parameterNames
 };
 
 // Raises EDatabaseError, before anything runs, when the text is anything but one SELECT

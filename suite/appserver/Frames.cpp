@@ -48,10 +48,12 @@ Status read(QTcpSocket &socket, quint32 limit, int firstByteMs, int restMs, QCbo
 bool write(QTcpSocket &socket, const QCborMap &message, int timeoutMs)
 {
     const QByteArray body = QCborValue(message).toCbor();
-    char header[4];
-    qToBigEndian<quint32>(quint32(body.size()), header);
-    socket.write(header, 4);
-    socket.write(body);
+    QByteArray frame(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size()), frame.data());
+    frame += body;
+    // One write per frame: a small header sent alone would wait for the peer's acknowledgement.
+    socket.write(frame);
+    socket.flush();
     const QDeadlineTimer deadline(timeoutMs);
     while (socket.bytesToWrite() > 0) {
         if (socket.state() != QAbstractSocket::ConnectedState || deadline.hasExpired())

@@ -14,6 +14,7 @@ public:
     {
         return m_session.getRecords(providerName, commandText, params);
     }
+    bool isOpen() const override { return true; }
 
 private:
     ServerSession m_session;

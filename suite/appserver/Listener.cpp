@@ -42,6 +42,7 @@ void serve(qintptr descriptor, const DatabaseLocation &location)
     QTcpSocket socket;
     if (!socket.setSocketDescriptor(descriptor))
         return;
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     std::unique_ptr<ServerSession> session;
     try {
         session = std::make_unique<ServerSession>(location);

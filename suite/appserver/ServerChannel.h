@@ -36,6 +36,8 @@ public:
     virtual ~ServerChannel() = default;
     virtual Variant call(const QString &method, VariantList &args) = 0;
     virtual DataPacket getRecords(const QString &providerName, const QString &commandText, const TParams &params) = 0;
+    // False once the transport has failed; the session is then gone.
+    virtual bool isOpen() const = 0;
 
     // Connects to what the computer name points at.
     static std::unique_ptr<ServerChannel> open(const QString &computerName);

@@ -248,7 +248,9 @@ ServerSession::Statement &ServerSession::statementFor(const QString &text)
     auto it = m_statements.find(text);
     if (it != m_statements.end())
         return it.value();
-    Statement statement{parseClientStatement(text, m_location.engine), {}};
+    Statement statement;
+    statement.parsed = parseClientStatement(text, m_location.engine);
+    statement.query = reader().prepareStatement(statement.parsed.sql);
     if (m_statements.size() >= statementLimit)
         m_statements.clear();
     return m_statements.insert(text, std::move(statement)).value();
@@ -261,39 +263,38 @@ SqlConnection &ServerSession::reader()
     return *m_reader;
 }
 
-QVector<ColumnDef> ServerSession::columnsOf(const QSqlQuery &query, Statement &statement, const QString &text) const
+// Kinds and sizes come from the schema by column name; other columns take the kind the driver
+// reports, which for SQLite is the kind of the first row's value.
+void ServerSession::describeColumns(Statement &statement, const QString &text) const
 {
-    const QSqlRecord record = query.record();
-    if (statement.columnNames.size() != record.count()) {
-        statement.columnNames.clear();
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = record.fieldName(i);
-            statement.columnNames << (m_location.engine == Engine::PostgreSQL ? spellingInText(name, text) : name);
-        }
-    }
-    QVector<ColumnDef> columns;
-    columns.reserve(record.count());
+    const QSqlRecord record = statement.query->record();
+    statement.columns.clear();
+    statement.columnsKnown = true;
     for (int i = 0; i < record.count(); ++i) {
+        const QString name = m_location.engine == Engine::PostgreSQL ? spellingInText(record.fieldName(i), text)
+                                                                     : record.fieldName(i);
         ColumnDef column;
-        if (const ColumnDef *known = Schema::columnDef(statement.columnNames[i]))
+        if (const ColumnDef *known = Schema::columnDef(name)) {
             column = *known;
-        else
+        } else {
             column.dataType = fieldTypeOf(record.field(i).metaType());
-        column.name = statement.columnNames[i];
-        columns.append(column);
+            statement.columnsKnown = statement.columnsKnown && record.field(i).metaType().isValid();
+        }
+        column.name = name;
+        statement.columns.append(column);
     }
-    return columns;
 }
 
 DataPacket ServerSession::runStatement(const QString &text, const TParams &params)
 {
     Statement &statement = statementFor(text);
+    const ClientStatement &parsed = statement.parsed;
     QVariantList values;
-    values.reserve(statement.parsed.parameterNames.size());
-    for (const QString &name : statement.parsed.parameterNames) {
-        const TParam *param = params.FindParam(name);
+    values.reserve(parsed.bindOrder.size());
+    for (int index : parsed.bindOrder) {
+        const TParam *param = params.FindParam(parsed.parameterNames[index]);
         if (!param)
-            throw EDatabaseError(QStringLiteral("Falta el valor del parámetro %1").arg(name));
+            throw EDatabaseError(QStringLiteral("Falta el valor del parámetro %1").arg(parsed.parameterNames[index]));
         values << toSqlValue(param->Value(), param->DataType());
     }
     SqlConnection &connection = reader();
@@ -302,13 +303,17 @@ DataPacket ServerSession::runStatement(const QString &text, const TParams &param
     if (postgres)
         connection.execute(QStringLiteral("START TRANSACTION READ ONLY"));
     try {
-        QSqlQuery &query = connection.run(statement.parsed.sql, values);
-        DataPacket packet(columnsOf(query, statement, text));
+        QSqlQuery &query = *statement.query;
+        SqlConnection::bindAndRun(query, values);
+        const bool hasRow = query.next();
+        if (!statement.columnsKnown)
+            describeColumns(statement, text);
+        DataPacket packet(statement.columns);
         const int count = packet.columnCount();
         VariantList row(count);
-        while (query.next()) {
+        for (bool more = hasRow; more; more = query.next()) {
             for (int i = 0; i < count; ++i)
-                row[i] = fromSqlValue(query.value(i), packet.columns()[i]);
+                row[i] = fromSqlValue(query.value(i), statement.columns[i]);
             packet.appendRow(row);
         }
         query.finish();
@@ -316,6 +321,8 @@ DataPacket ServerSession::runStatement(const QString &text, const TParams &param
             connection.execute(QStringLiteral("COMMIT"));
         return packet;
     } catch (...) {
+        // A statement that failed may be left unusable by the driver.
+        m_statements.remove(text);
         if (postgres)
             connection.execute(QStringLiteral("ROLLBACK"));
         throw;

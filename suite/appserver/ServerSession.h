@@ -43,10 +43,13 @@ public:
     bool isLoggedIn() const { return m_loggedIn; }
 
 private:
+    // A client text as it was checked, prepared and described at its first run.
     struct Statement
     {
         ClientStatement parsed;
-        QStringList columnNames; // spelled as in the text; filled at the first run
+        std::shared_ptr<QSqlQuery> query;
+        QVector<ColumnDef> columns;
+        bool columnsKnown = false; // false while a column's kind came from a run without rows
     };
 
     Variant programLogin(VariantList &args);
@@ -58,7 +61,7 @@ private:
 
     DataPacket runStatement(const QString &text, const TParams &params);
     Statement &statementFor(const QString &text);
-    QVector<ColumnDef> columnsOf(const QSqlQuery &query, Statement &statement, const QString &text) const;
+    void describeColumns(Statement &statement, const QString &text) const;
     SqlConnection &reader();
 
     DatabaseLocation m_location;

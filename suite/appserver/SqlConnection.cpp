@@ -99,6 +99,23 @@ void SqlConnection::restrictClientAccess()
     sqlite3_set_authorizer(db, authorizeClientAction, nullptr);
 }
 
+std::shared_ptr<QSqlQuery> SqlConnection::prepareStatement(const QString &sql)
+{
+    auto query = std::make_shared<QSqlQuery>(m_database);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        raiseDatabaseError(query->lastError());
+    return query;
+}
+
+void SqlConnection::bindAndRun(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec())
+        raiseDatabaseError(query.lastError());
+}
+
 QSqlQuery &SqlConnection::prepared(const QString &sql)
 {
     auto it = m_statements.find(sql);
@@ -106,23 +123,18 @@ QSqlQuery &SqlConnection::prepared(const QString &sql)
         return *it.value();
     if (m_statements.size() >= statementCacheLimit)
         m_statements.clear();
-    auto query = std::make_shared<QSqlQuery>(m_database);
-    query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        raiseDatabaseError(query->lastError());
-    return *m_statements.insert(sql, std::move(query)).value();
+    return *m_statements.insert(sql, prepareStatement(sql)).value();
 }
 
 QSqlQuery &SqlConnection::run(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &query = prepared(sql);
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values[i]);
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
+    try {
+        bindAndRun(query, values);
+    } catch (const EDatabaseError &) {
         // A statement that failed may be left unusable by the driver.
         m_statements.remove(sql);
-        raiseDatabaseError(error);
+        throw;
     }
     return query;
 }

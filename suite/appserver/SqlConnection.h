@@ -32,6 +32,10 @@ public:
 
     // The statement prepared for this text, prepared on first use.
     QSqlQuery &prepared(const QString &sql);
+    // A statement prepared for the caller to keep.
+    std::shared_ptr<QSqlQuery> prepareStatement(const QString &sql);
+    // Binds the values in order and runs a prepared statement.
+    static void bindAndRun(QSqlQuery &query, const QVariantList &values);
     // Prepares (once per text), binds the values in order and runs the statement.
     QSqlQuery &run(const QString &sql, const QVariantList &values = {});
     // Runs a statement without preparing it (schema, transaction control).

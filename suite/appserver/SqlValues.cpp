@@ -9,13 +9,34 @@ const QDate epoch(1899, 12, 30);
 constexpr qint64 msecsPerDay = 86400000;
 } // namespace
 
-QDateTime toQDateTime(TDateTime value)
+namespace {
+
+// Days and milliseconds of a date-time; the fraction is the time of day on either side of the epoch.
+void split(TDateTime value, qint64 &days, qint64 &msecs)
 {
-    // The fraction is the time of day on either side of the epoch.
-    const double days = std::trunc(value);
-    const qint64 msecs = std::llround(std::abs(value - days) * msecsPerDay);
-    return QDateTime(epoch.addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(msecs);
+    const double whole = std::trunc(value);
+    days = static_cast<qint64>(whole);
+    msecs = std::llround(std::abs(value - whole) * msecsPerDay);
+    if (msecs >= msecsPerDay) {
+        days += 1;
+        msecs -= msecsPerDay;
+    }
 }
+
+// Digits of text[from, from + count), or -1 when one is not a digit.
+int digits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
 
 TDateTime fromQDateTime(const QDateTime &value)
 {
@@ -26,7 +47,28 @@ TDateTime fromQDateTime(const QDateTime &value)
 
 QString sqlDateTimeText(TDateTime value)
 {
-    return toQDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    qint64 days = 0, msecs = 0;
+    split(value, days, msecs);
+    int year = 0, month = 0, day = 0;
+    epoch.addDays(days).getDate(&year, &month, &day);
+    const int seconds = int(msecs / 1000);
+    char16_t text[19] = {};
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, month, 2);
+    text[7] = u'-';
+    put(8, day, 2);
+    text[10] = u' ';
+    put(11, seconds / 3600, 2);
+    text[13] = u':';
+    put(14, seconds / 60 % 60, 2);
+    text[16] = u':';
+    put(17, seconds % 60, 2);
+    return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
 TDateTime dateTimeFromSql(const QVariant &value)
@@ -34,12 +76,14 @@ TDateTime dateTimeFromSql(const QVariant &value)
     if (value.metaType().id() == QMetaType::QDateTime)
         return fromQDateTime(value.toDateTime());
     const QString text = value.toString();
-    QDateTime parsed = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!parsed.isValid())
-        parsed = QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    if (!parsed.isValid())
-        throw EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(text));
-    return fromQDateTime(parsed);
+    const bool hasTime = text.size() >= 19;
+    if ((text.size() == 10 || hasTime) && text[4] == u'-' && text[7] == u'-') {
+        const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+        const QTime time = hasTime ? QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2)) : QTime(0, 0);
+        if (date.isValid() && time.isValid())
+            return fromQDateTime(QDateTime(date, time, Qt::UTC));
+    }
+    throw EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(text));
 }
 
 QVariant toSqlValue(const Variant &value, TFieldType declaredType)

@@ -10,6 +10,7 @@ TcpChannel::TcpChannel(const QString &host, quint16 port, int callTimeoutMs)
     : m_address(QStringLiteral("%1:%2").arg(host).arg(port)), m_callTimeoutMs(callTimeoutMs)
 {
     m_socket.connectToHost(host, port);
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (!m_socket.waitForConnected(connectTimeoutMs)) {
         throw Exception(QStringLiteral("No se pudo conectar con el servidor de aplicaciones en %1: %2")
                             .arg(m_address, m_socket.errorString()));

@@ -18,6 +18,7 @@ public:
 
     Variant call(const QString &method, VariantList &args) override;
     DataPacket getRecords(const QString &providerName, const QString &commandText, const TParams &params) override;
+    bool isOpen() const override { return m_socket.state() == QAbstractSocket::ConnectedState; }
 
 private:
     QCborMap exchange(const QCborMap &request);

@@ -78,22 +78,25 @@ TEST(ClientStatement, MarkersBecomeNumberedPlaceholders)
         Engine engine;
         const char *prepared;
         QStringList names;
+        QVector<int> bindOrder;
     };
     const Case cases[] = {
         {"select a from t where x = :codempr and y >=:fecinic", Engine::SQLite,
-         "select a from t where x = ?1  and y >=?2 ", {"codempr", "fecinic"}},
+         "select a from t where x = ?  and y >=? ", {"codempr", "fecinic"}, {0, 1}},
         {"select a from t where x = :codempr and y >=:fecinic", Engine::PostgreSQL,
-         "select a from t where x = $1  and y >=$2 ", {"codempr", "fecinic"}},
-        {"select :A, :a, :b from t", Engine::SQLite, "select ?1 , ?1 , ?2  from t", {"A", "b"}},
+         "select a from t where x = $1  and y >=$2 ", {"codempr", "fecinic"}, {0, 1}},
+        {"select :A, :b, :a from t", Engine::SQLite, "select ? , ? , ?  from t", {"A", "b"}, {0, 1, 0}},
+        {"select :A, :b, :a from t", Engine::PostgreSQL, "select $1 , $2 , $1  from t", {"A", "b"}, {0, 1}},
         {"select ':x', \":y\", x::text from t -- :z\n;", Engine::PostgreSQL,
-         "select ':x', \":y\", x::text from t  \n", {}},
-        {"select 1 /* :x */ from t", Engine::SQLite, "select 1   from t", {}},
+         "select ':x', \":y\", x::text from t  \n", {}, {}},
+        {"select 1 /* :x */ from t", Engine::SQLite, "select 1   from t", {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
         const ClientStatement statement = parseClientStatement(QString::fromUtf8(c.sql), c.engine);
         EXPECT_EQ(statement.sql, QString::fromUtf8(c.prepared));
         EXPECT_EQ(statement.parameterNames, c.names);
+        EXPECT_EQ(statement.bindOrder, c.bindOrder);
     }
 }
 

@@ -208,6 +208,12 @@ TEST_P(Providers, LookupsOfTheDataModule)
           {"rmtaniv", int32_t(203)}},
          "rmt_ante",
          QStringLiteral("103")},
+        // A marker used twice binds one value in both places.
+        {"DtsPTemporal",
+         {"select nom_ccos from gn_ccost where cod_empr = :codempr", " and cod_ccos >= :codccos and cod_ccos <= :codccos"},
+         {{"codempr", int16_t(3)}, {"codccos", int16_t(40)}},
+         "nom_ccos",
+         QString::fromUtf8("Producción").leftJustified(90)},
         // A node the tree does not have gives no row.
         {"DtsPGnNivel",
          {"select nom_nive", "from gn_nivel", "where cod_empr = :codempr", "  and cod_arbo = :codarbo",
@@ -224,8 +230,9 @@ TEST_P(Providers, LookupsOfTheDataModule)
             dataset->ParamByName(name).SetValue(value);
         dataset->Open();
         ASSERT_EQ(dataset->RecordCount(), c.expected.isNull() ? 0 : 1);
-        if (!c.expected.isNull())
+        if (!c.expected.isNull()) {
             EXPECT_EQ(dataset->FieldByName(QString::fromLatin1(c.field))->AsString(), c.expected);
+        }
     }
 }
 
