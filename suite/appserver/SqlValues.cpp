@@ -38,6 +38,13 @@ int digits(const QString &text, int from, int count)
 
 } // namespace
 
+QDateTime toQDateTime(TDateTime value)
+{
+    qint64 days = 0, msecs = 0;
+    split(value, days, msecs);
+    return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
+}
+
 TDateTime fromQDateTime(const QDateTime &value)
 {
     const qint64 days = epoch.daysTo(value.date());

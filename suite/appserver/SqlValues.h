@@ -10,6 +10,7 @@
 // Conversions between the runtime's values and what Qt SQL binds and returns. Date-times travel
 // to both engines as 'YYYY-MM-DD HH:MM:SS' text, which SQLite compares as text and PostgreSQL
 // reads as a timestamp, so bounds compare alike on both.
+QDateTime toQDateTime(TDateTime value); // in UTC, so that no time zone moves it
 TDateTime fromQDateTime(const QDateTime &value);
 QString sqlDateTimeText(TDateTime value);
 // From a timestamp as either engine returns it; raises EConvertError for anything else.
