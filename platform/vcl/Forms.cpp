@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QVariant>
 #include <QWindow>
 
@@ -23,6 +24,9 @@ namespace {
 // each object as it joins a form.
 const char *const kSequenceProperty = "_componentSequence";
 qint64 g_nextSequence = 0;
+
+// The form that embedInto is showing again after moving it into its host.
+const TForm *g_reshownAfterReparenting = nullptr;
 
 qint64 sequenceOf(const QObject *object)
 {
@@ -211,7 +215,7 @@ void TForm::showEvent(QShowEvent *event)
         if (QWindow *ownerWindow = static_cast<QWidget *>(m_owner.data())->window()->windowHandle())
             windowHandle()->setTransientParent(ownerWindow);
     }
-    if (!event->spontaneous() && OnShow)
+    if (!event->spontaneous() && OnShow && g_reshownAfterReparenting != this)
         dispatch(this, [this] { OnShow(this); });
 }
 
@@ -496,8 +500,13 @@ void TForm::embedInto(QWidget *parent)
     m_borderStyle = bsNone;
     setParent(parent, Qt::Widget);
     setAlign(this, alClient);
-    if (wasVisible)
+    // A form kept off the screen until a host takes it goes on screen with its new parent.
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+    if (wasVisible) {
+        // Qt hides a widget whose parent changes; showing it again is no new show of the form.
+        const QScopedValueRollback<const TForm *> reshowing(g_reshownAfterReparenting, this);
         show();
+    }
 }
 
 THandle TForm::Handle()

@@ -36,9 +36,10 @@ using THandle = quintptr;
 //
 // The owner is a form or another object (the form is freed with it), the application (freed
 // with it), or nobody. An owned form stays a window of its own, not a Qt child of its owner, so
-// that disabling the owner (as modal windows do) leaves it enabled. The form's components are the runtime's controls inside
-// it and the non-visual components (TComponent) it or its controls own, in creation order across
-// all containers; tests find controls by name with FindComponent.
+// that disabling the owner (as modal windows do) leaves it enabled. The form's components are
+// the runtime's controls inside it, the non-visual components (TComponent) it or its controls
+// own, and the forms it owns, in creation order across all containers; tests find controls by
+// name with FindComponent.
 class TForm : public QDialog
 {
     Q_OBJECT
@@ -70,7 +71,6 @@ public:
     int ShowModal();
     TModalResult ModalResult() const { return m_modalResult; }
     void SetModalResult(TModalResult result);
-    bool isModalRunning() const { return m_inModal; }
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString &caption) { setWindowTitle(caption); }

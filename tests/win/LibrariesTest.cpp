@@ -62,9 +62,9 @@ TEST(Libraries, TheFoldersOfTheSettingAreSearchedNext)
 TEST(Libraries, AMissingLibraryIsReportedNotFatal)
 {
     QString error;
-    EXPECT_EQ(LoadLibrary(QStringLiteral("ZulError.dll"), &error), 0u);
-    EXPECT_TRUE(error.contains(QStringLiteral("ZulError.dll"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("libZulError.so"))) << error.toStdString();
-    EXPECT_EQ(LoadLibrary(QStringLiteral("ZulError.dll")), 0u); // the error is optional
+    EXPECT_EQ(LoadLibrary(QStringLiteral("ZulNoExiste.dll"), &error), 0u);
+    EXPECT_TRUE(error.contains(QStringLiteral("ZulNoExiste.dll"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("libZulNoExiste.so"))) << error.toStdString();
+    EXPECT_EQ(LoadLibrary(QStringLiteral("ZulNoExiste.dll")), 0u); // the error is optional
     EXPECT_EQ(GetProcAddress(0, "PGnMostrarError", &error), nullptr);
 }
