@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -92,7 +93,8 @@ QObjectList TApplication::Components() const
 {
     QObjectList components;
     for (const QPointer<QObject> &component : m_components) {
-        if (component)
+        // Children join while still being built, so what they are is asked only now.
+        if (component && (component->isWidgetType() || component->inherits("TComponent")))
             components.append(component);
     }
     return components;
@@ -100,7 +102,15 @@ QObjectList TApplication::Components() const
 
 void TApplication::addComponent(QObject *component)
 {
-    m_components.append(component);
+    if (!m_components.contains(component))
+        m_components.append(component);
+}
+
+void TApplication::childEvent(QChildEvent *event)
+{
+    QObject::childEvent(event);
+    if (event->added())
+        addComponent(event->child());
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)

@@ -83,7 +83,8 @@ public:
 
     TScreen &screen() { return m_screen; }
 
-    // The components the application owns (forms and data modules), in creation order.
+    // The components the application owns, in creation order: the forms created with it as
+    // their owner and the components (data modules) it is the QObject parent of.
     QObjectList Components() const;
     void addComponent(QObject *component);
 
@@ -101,6 +102,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void childEvent(QChildEvent *event) override;
 
 private:
     void followHint(QObject *widget);

@@ -8,6 +8,8 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
+#include "rtl/Component.h"
+
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -145,11 +147,13 @@ TEST(ApplicationObject, FormsItOwnsAreItsComponentsInCreationOrder)
 {
     auto *first = TForm::Create<TForm>(&Application());
     first->setObjectName(QStringLiteral("DtmPrimera"));
+    auto *module = new TComponent(&Application(), QStringLiteral("DtmTovrike"));
     auto *second = TForm::Create<TForm>(&Application());
     second->setObjectName(QStringLiteral("FrmSegunda"));
     QObjectList owned = Application().Components();
-    ASSERT_GE(owned.size(), 2);
-    EXPECT_EQ(owned.mid(owned.size() - 2), QObjectList({first, second}));
+    ASSERT_GE(owned.size(), 3);
+    EXPECT_EQ(owned.mid(owned.size() - 3), QObjectList({first, module, second}));
+    delete module;
     first->Free();
     EXPECT_FALSE(Application().Components().contains(nullptr));
     EXPECT_EQ(Application().Components().last(), second);
