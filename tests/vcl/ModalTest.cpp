@@ -157,3 +157,21 @@ TEST(Modal, AModalFormHiddenFromCodeEndsWithCancel)
     EXPECT_EQ(form->ShowModal(), mrCancel);
     form->Free();
 }
+
+// An accept handler that stops with an error after the button has set the result.
+class TFrmAceptaConError : public TFrmPrueba
+{
+public:
+    using TFrmPrueba::TFrmPrueba;
+    void BitBtnAceptarClick(TObject *) override { throw Exception(QStringLiteral("[Error en VARIABLES][Linea (1) vacia ]")); }
+};
+
+TEST(Modal, AHandlerThatStopsEarlyStillLeavesTheButtonsResult)
+{
+    auto *form = TForm::Create<TFrmAceptaConError>(nullptr, false);
+    ScriptedDialogs dialogs;
+    whileModal([&] { QTest::mouseClick(form->BitBtnAceptar, Qt::LeftButton); });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(dialogs.texts(), QStringList({"[Error en VARIABLES][Linea (1) vacia ]"}));
+    form->Free();
+}
