@@ -3,14 +3,13 @@
 #include "vcl/Buttons.h"
 #include "vcl/StdCtrls.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFrmZulError::TFrmZulError(QWidget *over, const QString &title, const QString &kind, const QString &className,
+TFrmZulError::TFrmZulError(QObject *owner, const QString &title, const QString &kind, const QString &className,
                            const QString &message)
-    : TForm(over)
+    : TForm(owner)
 {
     setObjectName(QStringLiteral("FrmZulError"));
     SetCaption(title);
@@ -32,6 +31,12 @@ QString TFrmZulError::kindMeaning(const QString &kind)
     if (kind == QLatin1String("G"))
         return QStringLiteral("Error general");
     return kind;
+}
+
+void TFrmZulError::placeOver(const QWidget *window)
+{
+    adjustSize();
+    move(window->frameGeometry().center() - rect().center());
 }
 
 void TFrmZulError::buildLayout(const QString &kind, const QString &className, const QString &message)

@@ -13,8 +13,11 @@ class TFrmZulError : public TForm
 
 public:
     // kind is the one-letter kind; className and message are empty without an exception object.
-    TFrmZulError(QWidget *over, const QString &title, const QString &kind, const QString &className,
+    TFrmZulError(QObject *owner, const QString &title, const QString &kind, const QString &className,
                  const QString &message);
+
+    // Centres the window over another one.
+    void placeOver(const QWidget *window);
 
     // What a kind letter stands for; an unknown letter stands for itself.
     static QString kindMeaning(const QString &kind);

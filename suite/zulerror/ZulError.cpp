@@ -15,10 +15,13 @@ void PGnMostrarError(quintptr window, const char16_t *title, const char16_t *kin
     QWidget *over = window ? QWidget::find(static_cast<WId>(window)) : nullptr;
     if (!over)
         over = QApplication::activeWindow();
+    if (over)
+        over = over->window();
     const std::unique_ptr<TFrmZulError, void (*)(TFrmZulError *)> form(
-        TForm::Create<TFrmZulError>(over ? over->window() : nullptr, wideToString(title), wideToString(kind),
-                                    error ? error->className() : QString(),
-                                    error ? error->message() : QString()),
+        TForm::Create<TFrmZulError>(qobject_cast<TForm *>(over), wideToString(title), wideToString(kind),
+                                    error ? error->className() : QString(), error ? error->message() : QString()),
         [](TFrmZulError *shown) { shown->Free(); });
+    if (over)
+        form->placeOver(over);
     form->ShowModal();
 }

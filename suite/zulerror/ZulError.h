@@ -9,12 +9,13 @@
 class Exception;
 
 extern "C" {
-// Shows the modal error window "FrmZulError" over the window whose native id is window (0 or an
-// unknown id: over the active window): caption title, the kind letter with its meaning, and the
-// exception's message; returns once the user has dismissed it. title and kind are NUL-terminated
-// UTF-16 (a BSTR will do); reserved is 0; error may be null (kind "G", no exception object).
-// Kinds: "R" exhausted system resources, "D" database error, "C" conversion error, "X" any other
-// exception, "G" no exception object.
+// Shows the modal error window "FrmZulError" (see ErrorWindow.h) centred over the window whose
+// native id is window, owned by it when it is a form (0 or an unknown id: over the active
+// window): caption title, the kind letter with its meaning, and the exception's message; returns
+// once the user has dismissed it. title and kind are NUL-terminated UTF-16 (a BSTR will do);
+// reserved is 0; error may be null (kind "G", no exception object). Kinds: "R" exhausted system
+// resources, "D" database error, "C" conversion error, "X" any other exception, "G" no exception
+// object.
 void PGnMostrarError(quintptr window, const char16_t *title, const char16_t *kind, int32_t reserved,
                      const Exception *error);
 }
