@@ -109,7 +109,8 @@ Variant ServerSession::call(const QString &method, VariantList &args)
     if (name == QLatin1String("actualizarsalidas"))
         return recordExit(args);
     if (name == QLatin1String("existennotas") || name == QLatin1String("leernotas")
-        || name == QLatin1String("fechaservidor"))
+        || name == QLatin1String("listarnotas") || name == QLatin1String("agregarnota")
+        || name == QLatin1String("borrarnota") || name == QLatin1String("fechaservidor"))
         return serverFunction(name, args);
     throw Exception(QStringLiteral("El servidor de aplicaciones no tiene el método %1").arg(method));
 }
@@ -145,6 +146,7 @@ Variant ServerSession::programLogin(VariantList &args)
     m_user = userCode;
     m_company = values[low + 4].toInt();
     m_address = values[low + 6].toString();
+    m_program = values[low + 5].toString();
     // A blocked user reads the block message and nothing else.
     m_loggedIn = !user->blocked;
     args[1] = loginResults(*user, m_company);
@@ -218,8 +220,42 @@ Variant ServerSession::serverFunction(const QString &name, VariantList &args)
         args[2] = QStringLiteral("Se esperaban el programa y la forma");
         return int32_t(1);
     }
-    const QStringList notes =
-        m_accounts.notes(dataIn[dataIn.lowBound()].toString(), dataIn[dataIn.lowBound() + 1].toString());
+    return noteFunction(name, dataIn, args);
+}
+
+Variant ServerSession::noteFunction(const QString &name, const Variant &dataIn, VariantList &args)
+{
+    const int low = dataIn.lowBound();
+    const QString given = dataIn[low].toString();
+    const QString program = given.isEmpty() ? m_program : given;
+    const QString form = dataIn[low + 1].toString();
+    const auto refuse = [&args](const QString &reason) {
+        args[1] = Variant();
+        args[2] = reason;
+        return Variant(int32_t(1));
+    };
+    if (name == QLatin1String("listarnotas")) {
+        VariantList rows;
+        for (const NoteRecord &note : m_accounts.noteRecords(program, form))
+            rows.append(Variant(VariantList{int32_t(note.number), note.userCode, note.writtenAt, note.text}));
+        args[1] = Variant(rows);
+        return int32_t(0);
+    }
+    if (name == QLatin1String("agregarnota") || name == QLatin1String("borrarnota")) {
+        if (dataIn.highBound() - low < 2)
+            return refuse(QStringLiteral("Falta el texto o el número de la nota"));
+        const Variant &value = dataIn[low + 2];
+        if (name == QLatin1String("agregarnota")) {
+            if (value.toString().trimmed().isEmpty())
+                return refuse(QStringLiteral("La nota está vacía"));
+            m_accounts.addNote(program, form, m_user, value.toString());
+        } else if (!m_accounts.deleteNote(program, form, value.toInt())) {
+            return refuse(QStringLiteral("La nota %1 de la forma %2 no existe").arg(value.toInt()).arg(form));
+        }
+        args[1] = Variant();
+        return int32_t(0);
+    }
+    const QStringList notes = m_accounts.notes(program, form);
     if (name == QLatin1String("existennotas"))
         args[1] = !notes.isEmpty();
     else

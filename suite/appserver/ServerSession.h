@@ -25,8 +25,12 @@
 //     longer confirmed, 0 accepts.
 //   AsignaEmpresa(array of one company code) -> Empty; the company must be one of the user's.
 //   ActualizarSalidas(programCode) -> Empty; records the program's exit.
-//   ExistenNotas, LeerNotas, FechaServidor (dataIn, dataOut, errorText) -> 0, or 1 with errorText:
-//     the named server functions. dataIn of the two note functions is [programCode, formName].
+//   ExistenNotas, LeerNotas, ListarNotas, AgregarNota, BorrarNota, FechaServidor (dataIn, dataOut,
+//     errorText) -> 0, or 1 with errorText: the named server functions. dataIn of the note
+//     functions is [programCode, formName], an empty program standing for the one of the log-in;
+//     ListarNotas answers an array of [number, writer, written at, text]; AgregarNota takes the
+//     text as a third value and records the session's user as the writer; BorrarNota takes the
+//     note's number.
 // An unknown method raises Exception naming it.
 class ServerSession
 {
@@ -56,6 +60,7 @@ private:
     Variant assignCompany(VariantList &args);
     Variant recordExit(VariantList &args);
     Variant serverFunction(const QString &name, VariantList &args);
+    Variant noteFunction(const QString &name, const Variant &dataIn, VariantList &args);
     Variant loginResults(const UserAccount &user, int companyCode);
     void requireLogin() const;
 
@@ -73,4 +78,5 @@ private:
     QString m_user;
     int m_company = 0;
     QString m_address;
+    QString m_program;
 };

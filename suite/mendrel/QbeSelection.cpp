@@ -129,7 +129,7 @@ const QRegularExpression &qualifiedColumn()
 // "expression [AS] alias": the alias is the last word when something stands before it.
 const QRegularExpression &aliasedItem()
 {
-    static const QRegularExpression re(QStringLiteral("^(.*\\S)\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z0-9_]*)$"),
+    static const QRegularExpression re(QStringLiteral("^(.*?\\S)\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z0-9_]*)$"),
                                        QRegularExpression::CaseInsensitiveOption
                                            | QRegularExpression::DotMatchesEverythingOption);
     return re;
@@ -161,7 +161,11 @@ public:
         const ValueKind kind = valueKindOf(field.type);
         const bool upper = m_options.upperCase && kind == ValueKind::Text;
         const QString target = upper ? QStringLiteral("UPPER(%1)").arg(expression) : expression;
-        const auto value = [&](const QString &text) { return marker(convert(text, field, kind, upper), paramType(kind)); };
+        // Both sides are upper-cased by the server, so that letters beyond ASCII follow its rules.
+        const auto compared = [upper](const QString &marker) {
+            return upper ? QStringLiteral("UPPER(%1)").arg(marker) : marker;
+        };
+        const auto value = [&](const QString &text) { return compared(marker(convert(text, field, kind), paramType(kind))); };
         switch (condition.op) {
         case QbeOperator::None:
             return;
@@ -180,12 +184,10 @@ public:
         case QbeOperator::StartsWith:
         case QbeOperator::Contains: {
             QString text = requireText(condition.value, field);
-            if (upper)
-                text = text.toUpper();
             // The typed text is matched literally: its own % and _ are escaped.
             text.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
             const QString pattern = (condition.op == QbeOperator::Contains ? QStringLiteral("%") : QString()) + text + u'%';
-            return addLine(target + QStringLiteral(" LIKE ") + marker(Variant(pattern), ftString)
+            return addLine(target + QStringLiteral(" LIKE ") + compared(marker(Variant(pattern), ftString))
                            + QStringLiteral(" ESCAPE '!'"));
         }
         case QbeOperator::Empty:
@@ -226,7 +228,7 @@ private:
         return text;
     }
 
-    Variant convert(const QString &typed, const QbeField &field, ValueKind kind, bool upper) const
+    Variant convert(const QString &typed, const QbeField &field, ValueKind kind) const
     {
         const QString text = requireText(typed, field);
         const auto invalid = [&] {
@@ -255,7 +257,7 @@ private:
         case ValueKind::Text:
             break;
         }
-        return Variant(upper ? text.toUpper() : text);
+        return Variant(text);
     }
 
     QString marker(const Variant &value, TFieldType type)

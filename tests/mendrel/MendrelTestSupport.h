@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tests/appserver/LoginHelpers.h"
+#include "tests/appserver/TestDatabase.h"
+#include "tests/vcl/VclTestSupport.h"
+
+#include "suite/mendrel/SClientDataSet.h"
+#include "suite/mendrel/SDCOMConnection.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// The contracts query as the DANE data module stores it.
+inline const QStringList contractsLines = {
+    "SELECT A.ACT_USUA, A.ACT_HORA, A.ACT_ESTA, A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL,",
+    "       A.NRO_CONT, A.TIP_CONT, A.TIP_SALA, A.FEC_CONT, A.FEC_INGR,",
+    "       A.FEC_VENC, A.IND_SIND, A.COD_CARG, A.COD_ESCA,",
+    "       A.COD_CENP, A.COD_CCOS, A.COD_GPRO, A.COD_TNOM,",
+    "       A.COD_AREA, B.COD_INTE, A.FOR_PAGO, B.SEX_EMPL,",
+    "       B.FEC_NACI, A.COD_ARBO, A.RMT_NIVE, A.COD_NIV1, A.COD_NIV2,",
+    "       A.COD_NIV3, A.COD_NIV4, A.COD_NIV5, A.COD_NIV6, A.COD_NIV7,",
+    "       A.IND_ACTI",
+    "FROM NM_CONTR A, BI_EMPLE B",
+    "WHERE A.COD_EMPR = B.COD_EMPR",
+    "  AND A.COD_EMPL = B.COD_EMPL",
+};
+
+// A demo database with a session of ADMIN in company 1, on the engine of the test's parameter.
+class DemoSessionTest : public testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT(GetParam());
+        m_database = std::make_unique<TestDatabase>(GetParam(), 150);
+        m_connection.ComputerName = m_database->computerName();
+        ASSERT_EQ(programLogin(m_connection, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN"), 1).code, 0);
+    }
+
+    std::unique_ptr<SClientDataSet> contractsQuery()
+    {
+        auto query = std::make_unique<SClientDataSet>(nullptr, QStringLiteral("QryNmContr"));
+        query->SetRemoteServer(&m_connection);
+        query->SetProviderName(QStringLiteral("DtsPNmContr"));
+        for (const QString &line : contractsLines)
+            query->SQL().Add(line);
+        return query;
+    }
+
+    std::unique_ptr<TestDatabase> m_database;
+    SDCOMConnection m_connection;
+};
+
+// Runs action on the modal window that the next call opens, once that window is up.
+template <class Window>
+void onModal(std::function<void(Window &)> action)
+{
+    QTimer::singleShot(0, [action = std::move(action)] {
+        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "no modal window of the expected kind";
+            if (QApplication::activeModalWidget())
+                QApplication::activeModalWidget()->close();
+            return;
+        }
+        action(*window);
+    });
+}
