@@ -34,12 +34,6 @@ TBitBtn::TBitBtn(QWidget *parent, const QString &name)
     connect(this, &QPushButton::clicked, this, [this] { dispatch(this, [this] { Click(); }); });
 }
 
-void TBitBtn::SetDefault(bool isDefault)
-{
-    m_default = isDefault;
-    setDefault(isDefault);
-}
-
 void TBitBtn::SetGlyph(const QPixmap &glyph)
 {
     m_glyph = glyph;

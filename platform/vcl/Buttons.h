@@ -26,9 +26,8 @@ public:
     int NumGlyphs() const { return m_numGlyphs; }
     void SetNumGlyphs(int count);
     // Enter anywhere on the form clicks the default button, Escape the cancel button.
-    // Kept apart from Qt's default flag, which moves to whichever button holds the focus.
-    bool Default() const { return m_default; }
-    void SetDefault(bool isDefault);
+    bool Default() const { return isDefault(); }
+    void SetDefault(bool isDefault) { setDefault(isDefault); }
     bool Cancel() const { return m_cancel; }
     void SetCancel(bool cancel) { m_cancel = cancel; }
     TModalResult ModalResult() const { return m_modalResult; }
@@ -49,7 +48,6 @@ private:
 
     QPixmap m_glyph;
     int m_numGlyphs = 1;
-    bool m_default = false;
     bool m_cancel = false;
     TModalResult m_modalResult = mrNone;
 };
