@@ -7,15 +7,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFrmZulError::TFrmZulError(QObject *owner, const QString &title, const QString &kind, const QString &className,
-                           const QString &message)
+TFrmZulError::TFrmZulError(QObject *owner, const QString &title, const QString &kind, const QString &message)
     : TForm(owner)
 {
     setObjectName(QStringLiteral("FrmZulError"));
     SetCaption(title);
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
-    buildLayout(kind, className, message);
+    buildLayout(kind, message);
 }
 
 QString TFrmZulError::kindMeaning(const QString &kind)
@@ -30,7 +29,7 @@ QString TFrmZulError::kindMeaning(const QString &kind)
         return QStringLiteral("Error del programa");
     if (kind == QLatin1String("G"))
         return QStringLiteral("Error general");
-    return kind;
+    return QStringLiteral("Error");
 }
 
 void TFrmZulError::placeOver(const QWidget *window)
@@ -39,7 +38,7 @@ void TFrmZulError::placeOver(const QWidget *window)
     move(window->frameGeometry().center() - rect().center());
 }
 
-void TFrmZulError::buildLayout(const QString &kind, const QString &className, const QString &message)
+void TFrmZulError::buildLayout(const QString &kind, const QString &message)
 {
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
@@ -53,9 +52,6 @@ void TFrmZulError::buildLayout(const QString &kind, const QString &className, co
     mensaje->setWordWrap(true);
     mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mensaje->setTextFormat(Qt::PlainText);
-    auto *clase = new TLabel(this, QStringLiteral("LblClase"));
-    clase->SetCaption(className);
-    clase->setEnabled(false);
     auto *aceptar = new TBitBtn(this, QStringLiteral("BtnAceptar"));
     aceptar->SetCaption(QStringLiteral("&Aceptar"));
     aceptar->SetModalResult(mrOk);
@@ -65,7 +61,6 @@ void TFrmZulError::buildLayout(const QString &kind, const QString &className, co
     auto *texts = new QVBoxLayout;
     texts->addWidget(tipo);
     texts->addWidget(mensaje);
-    texts->addWidget(clase);
     auto *body = new QHBoxLayout;
     body->addWidget(icon, 0, Qt::AlignTop);
     body->addLayout(texts, 1);

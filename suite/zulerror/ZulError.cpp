@@ -19,7 +19,7 @@ void PGnMostrarError(quintptr window, const char16_t *title, const char16_t *kin
         over = over->window();
     const std::unique_ptr<TFrmZulError, void (*)(TFrmZulError *)> form(
         TForm::Create<TFrmZulError>(qobject_cast<TForm *>(over), wideToString(title), wideToString(kind),
-                                    error ? error->className() : QString(), error ? error->message() : QString()),
+                                    error ? error->message() : QString()),
         [](TFrmZulError *shown) { shown->Free(); });
     if (over)
         form->placeOver(over);

@@ -23,7 +23,6 @@ struct Shown
     QString caption;
     QString kind;
     QString message;
-    QString className;
     QObject *owner = nullptr;
     QPoint centre;
     int modalLevel = 0;
@@ -62,7 +61,6 @@ protected:
             shown.caption = box->Caption();
             shown.kind = box->findControl<TLabel>(QStringLiteral("LblTipo"))->Caption();
             shown.message = box->findControl<TLabel>(QStringLiteral("LblMensaje"))->Caption();
-            shown.className = box->findControl<TLabel>(QStringLiteral("LblClase"))->Caption();
             shown.owner = box->Owner();
             shown.centre = box->frameGeometry().center();
             shown.modalLevel = Application().modalLevel();
@@ -89,18 +87,17 @@ TEST_F(ErrorDisplay, ShowsTitleKindAndMessageOverTheModulesWindow)
         std::shared_ptr<Exception> exception;
         const char *kindText;
         const char *message;
-        const char *className;
     };
     const Case cases[] = {
-        {u"R", std::make_shared<EOutOfResources>("Sin recursos"), "Recursos del sistema agotados (R)", "Sin recursos",
-         "EOutOfResources"},
+        {u"R", std::make_shared<EOutOfResources>("Sin recursos"), "Recursos del sistema agotados (R)", "Sin recursos"},
         {u"D", std::make_shared<EDatabaseError>("DtsPNmContr: tabla NM_CONTR inexistente"),
-         "Error de base de datos (D)", "DtsPNmContr: tabla NM_CONTR inexistente", "EDatabaseError"},
+         "Error de base de datos (D)", "DtsPNmContr: tabla NM_CONTR inexistente"},
         {u"C", std::make_shared<EConvertError>("'1x' is not a valid integer value"), "Error de conversión (C)",
-         "'1x' is not a valid integer value", "EConvertError"},
+         "'1x' is not a valid integer value"},
         {u"X", std::make_shared<Exception>("La Fecha Inicial debe ser menor\r\na la Fecha Final <b>"),
-         "Error del programa (X)", "La Fecha Inicial debe ser menor\r\na la Fecha Final <b>", "Exception"},
-        {u"G", nullptr, "Error general (G)", "", ""},
+         "Error del programa (X)", "La Fecha Inicial debe ser menor\r\na la Fecha Final <b>"},
+        {u"G", nullptr, "Error general (G)", ""},
+        {u"Q", std::make_shared<Exception>("otra"), "Error (Q)", "otra"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.kind).toStdString());
@@ -108,7 +105,6 @@ TEST_F(ErrorDisplay, ShowsTitleKindAndMessageOverTheModulesWindow)
         EXPECT_EQ(shown.caption, QStringLiteral("Reporte DANE"));
         EXPECT_EQ(shown.kind, QString::fromUtf8(c.kindText));
         EXPECT_EQ(shown.message, QString::fromUtf8(c.message));
-        EXPECT_EQ(shown.className, QString::fromUtf8(c.className));
         EXPECT_EQ(shown.owner, form);
         EXPECT_LE((shown.centre - form->frameGeometry().center()).manhattanLength(), 8) << "centred over the form";
         EXPECT_EQ(shown.modalLevel, 1) << "modal notifications of the shared application object";

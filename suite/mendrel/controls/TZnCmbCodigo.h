@@ -4,7 +4,7 @@
 #include "vcl/StdCtrls.h"
 
 // A combo box with a code list parallel to its items: entry i of Codigos() belongs to item i.
-// The caller keeps both lists the same length.
+// Agregar and Limpiar keep both lists in step.
 class TZnCmbCodigo : public TComboBox
 {
     Q_OBJECT
@@ -12,7 +12,6 @@ class TZnCmbCodigo : public TComboBox
 public:
     explicit TZnCmbCodigo(QWidget *parent, const QString &name = QString());
 
-    TStringList &Codigos() { return m_codigos; }
     const TStringList &Codigos() const { return m_codigos; }
     // The code of the selected item; EListError when no item is selected or the code list is
     // shorter than the items.
