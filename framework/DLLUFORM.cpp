@@ -114,6 +114,7 @@ void TCaptura::buildLayout()
     Label3 = newLabel(this, QStringLiteral("Label3"), QStringLiteral("Campo"), 13, 7);
     CmbCampos = new TZnCmbCodigo(this, QStringLiteral("CmbCampos"));
     CmbCampos->setGeometry(13, 23, 190, 21);
+    CmbCampos->SetStyle(csDropDownList);
     CmbCampos->setMaxVisibleItems(15);
     ::setTabOrder(CmbCampos, 2);
 
