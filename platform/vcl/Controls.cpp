@@ -115,7 +115,8 @@ public:
         const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
         for (TAlign pass : order) {
             for (QObject *child : m_container->children()) {
-                if (!child->isWidgetType())
+                // A container being destroyed lists its children already deleted as null.
+                if (!child || !child->isWidgetType())
                     continue;
                 auto *control = static_cast<QWidget *>(child);
                 if (align(control) == pass && !control->isHidden() && !control->isWindow())
@@ -132,9 +133,14 @@ protected:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::ChildRemoved:
         case QEvent::ContentsRectChange:
             realign();
+            break;
+        case QEvent::ChildRemoved:
+            // Only the container's own children count: an aligned control that loses a child
+            // (its layout, while it is being destroyed) must not realign its half-gone self.
+            if (watched == m_container)
+                realign();
             break;
         case QEvent::ParentChange:
             if (watched != m_container && watched->isWidgetType()) {
