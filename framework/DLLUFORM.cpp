@@ -95,8 +95,6 @@ TCaptura::TCaptura(QObject *owner)
     bindEvents();
 }
 
-TCaptura::~TCaptura() = default;
-
 void TCaptura::buildLayout()
 {
     setObjectName(QStringLiteral("Captura"));
@@ -302,10 +300,10 @@ bool TCaptura::collectVariable(int i)
         return false;
     }
     FValores.Add(CdsTmp->FieldByName(name)->AsString());
-    return !FDataSet || writeTarget(i, name);
+    return !FDataSet || writeTarget(i);
 }
 
-bool TCaptura::writeTarget(int i, const QString &)
+bool TCaptura::writeTarget(int i)
 {
     const QString target = UpperCase(Trim(FDestino[i]));
     if (target.isEmpty()) {
@@ -364,7 +362,6 @@ void TCaptura::SpeedButton1Click(TObject *)
 bool CapturarValores(SDCOMConnection *servidor, const TStringList &sql, const TStringList &variables,
                      TStringList &valores, const TStringList &titulos, const QString &titulo)
 {
-    bool result = false;
     gBoDobleClic = false;
     Captura->FVariables.Clear();
     Captura->FValores.Clear();
@@ -400,7 +397,7 @@ bool CapturarValores(SDCOMConnection *servidor, const TStringList &sql, const TS
     qbe->Kquery(hasWhere ? QStringLiteral(" AND 1=0") : QStringLiteral(" WHERE 1=0"));
     Captura->DBGrid1->setEnabled(true);
 
-    result = Captura->ShowModal() == mrOk || gBoDobleClic;
+    const bool result = Captura->ShowModal() == mrOk || gBoDobleClic;
     if (Captura->FValores.Count() > 0)
         valores.Assign(Captura->FValores);
     cds->Close();

@@ -30,7 +30,6 @@ class TCaptura : public TForm
 
 public:
     explicit TCaptura(QObject *owner);
-    ~TCaptura() override;
 
     TPanel *Panel2;
     TBitBtn *BitBtnAceptar;
@@ -84,7 +83,8 @@ private:
     void fillColumnChoice();
     // Collects variable i (from 0); false when the collection has to stop.
     bool collectVariable(int i);
-    bool writeTarget(int i, const QString &variable);
+    // The target steps for variable i; false when the collection has to stop.
+    bool writeTarget(int i);
 };
 
 // The one instance, created when the module loads.

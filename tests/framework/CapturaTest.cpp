@@ -240,6 +240,22 @@ TEST_P(CapturaTest, PrototypeLookupShowsTheCompanysPrototypesAndReturnsTheChosen
     EXPECT_EQ(espia->aperturas[1].rows, 5);
 }
 
+TEST_P(CapturaTest, TabGoesThroughTheButtonPanelFirst)
+{
+    QStringList order;
+    lookup([&] {
+        EXPECT_EQ(espia->size(), QSize(721, 409));
+        QWidget *control = espia->BitBtnAceptar;
+        for (int i = 0; i < 8; ++i) {
+            order << control->objectName();
+            control = espia->FindNextControl(control, true);
+        }
+        QTest::keyClick(espia->edtBusqueda, Qt::Key_Escape);
+    });
+    EXPECT_EQ(order, QStringList({"BitBtnAceptar", "BitBtn2", "BitBtn3", "CmbCampos", "edtBusqueda", "edtValor",
+                                  "DBGrid1", "BitBtnAceptar"}));
+}
+
 TEST_P(CapturaTest, LookupWithoutWhereOpensEmptyWithAWhereOfItsOwn)
 {
     boton->SQL().SetText(QStringLiteral("select cod_prot, nom_prot from nm_tprot"));
