@@ -187,6 +187,8 @@ void TRptReporteMaestro::buildDataSets()
     QryEmpresa = new SClientDataSet(this, QStringLiteral("QryEmpresa"));
     QryEmpresa->SetProviderName(QStringLiteral("DtsPEmpresa"));
     QryEmpresa->SQL().Add(QStringLiteral(" SELECT NOM_EMPR, NIT_EMPR, BMP_REPO  FROM GN_EMPRE  WHERE COD_EMPR = :CODEMPR "));
+    // Stored with neither type nor direction; the parser makes markers input parameters.
+    QryEmpresa->ParamByName(QStringLiteral("CODEMPR")).SetParamType(ptUnknown);
     QryEmpresa->SetCompany(0);
     QryEmpresa->SetSAuditFields(true);
 

@@ -19,7 +19,8 @@ class TextExportFilter;
 // the summary and the product label in the page footer. It holds no logic: FormCreate and
 // QCKReporteBeforePrint are empty extension points a derived form overrides (calling these
 // first). Creating it opens no dataset, contacts no server and shows nothing; its datasets have
-// no remote server. Create it (or a derived form) with TForm::Create.
+// no remote server. Create it (or a derived form) with TForm::Create. A derived layout adds its
+// bands to QCKReporte; the engine places bands by their type, not by creation order.
 class TRptReporteMaestro : public TForm
 {
     Q_OBJECT

@@ -167,6 +167,11 @@ TEST(MasterReport, CreatingADerivedFormOpensNothingCallsNoServerAndShowsNoWindow
         EXPECT_EQ(dataSet->RemoteServer(), nullptr);
         EXPECT_TRUE(dataSet->SAuditFields());
     }
+    ASSERT_EQ(form->QryEmpresa->Params().Count(), 1);
+    const TParam &code = form->QryEmpresa->Params()[0];
+    EXPECT_EQ(code.Name(), "CODEMPR");
+    EXPECT_EQ(code.DataType(), ftUnknown);
+    EXPECT_EQ(code.ParamType(), ptUnknown);
     EXPECT_FALSE(form->isVisible());
     for (QWidget *window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
@@ -279,6 +284,22 @@ TEST(MasterReport, ElementsStandWhereTheLayoutPutsThem)
     EXPECT_NEAR(logoRect.left(), 10.5 * pixelsPerMillimetre, 0.01);
     EXPECT_NEAR(logoRect.top(), 10.3 * pixelsPerMillimetre, 0.01);
     EXPECT_NEAR(logoRect.height(), 22.8 * pixelsPerMillimetre, 0.01);
+}
+
+TEST(MasterReport, EveryPageHasTheCompanyHeaderAndTheProductFooter)
+{
+    PrintableForm printable(80);
+    ASSERT_TRUE(printable.form->QCKReporte->Prepare());
+    const ReportPages &pages = printable.form->QCKReporte->PreparedPages();
+    ASSERT_GT(pages.size(), 1);
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList names = bandNames(pages[i]);
+        EXPECT_EQ(names.first(), "PageHeaderBand1");
+        EXPECT_EQ(names.last(), "PageFooterBand1");
+        EXPECT_NE(findText(pages[i], QString::number(i + 1)), nullptr) << "page number";
+    }
+    EXPECT_TRUE(bandNames(pages.last()).contains("SmmBndResumen"));
 }
 
 TEST(MasterReport, TheReportStartRunsTheHandlerTheActualFormPublishes)
