@@ -70,6 +70,24 @@ public:
     int beforePrintRuns = 0;
 };
 
+// A derived layout that adds a group on the cost centre with a footer, created after the master's
+// bands.
+class TRptGrupos : public TRptPrueba
+{
+public:
+    explicit TRptGrupos(TDataSet *reportData)
+        : TRptPrueba(reportData)
+    {
+        QRGroup1 = new FormGroup(QCKReporte, QStringLiteral("QRGroup1"), 5.0);
+        QRGroup1->SetExpression(QStringLiteral("QryNmContr.COD_CCOS"));
+        QRBndFooterCcos = new FormBand(QCKReporte, QStringLiteral("QRBndFooterCcos"), FormBandType::GroupFooter, 4.8);
+        QRGroup1->SetFooterBand(QRBndFooterCcos);
+    }
+
+    FormGroup *QRGroup1;
+    FormBand *QRBndFooterCcos;
+};
+
 QByteArray smallLogo()
 {
     QImage image(40, 30, QImage::Format_RGB32);
@@ -300,6 +318,21 @@ TEST(MasterReport, EveryPageHasTheCompanyHeaderAndTheProductFooter)
         EXPECT_NE(findText(pages[i], QString::number(i + 1)), nullptr) << "page number";
     }
     EXPECT_TRUE(bandNames(pages.last()).contains("SmmBndResumen"));
+}
+
+TEST(MasterReport, BandsADerivedLayoutAddsPrintInTheirPlace)
+{
+    MemoryData memory;
+    const auto contracts = memory.open(QStringLiteral("QryNmContr"), {{"COD_CCOS", ftInteger}},
+                                       {{Variant(int32_t(10))}, {Variant(int32_t(10))}, {Variant(int32_t(20))}});
+    FormPtr<TRptGrupos> form(TForm::Create<TRptGrupos>(contracts.get()));
+    InMemoryProvider server;
+    openCompany(*form, server);
+    ASSERT_TRUE(form->QCKReporte->Prepare());
+    EXPECT_EQ(bandNames(form->QCKReporte->PreparedPages().first()),
+              QStringList({"PageHeaderBand1", "ColumnHeaderBand1", "QRGroup1", "DetailBand1", "DetailBand1",
+                           "QRBndFooterCcos", "QRGroup1", "DetailBand1", "QRBndFooterCcos", "SmmBndResumen",
+                           "PageFooterBand1"}));
 }
 
 TEST(MasterReport, TheReportStartRunsTheHandlerTheActualFormPublishes)
