@@ -59,33 +59,6 @@ TLabel *newLabel(QWidget *parent, const QString &name, const QString &caption, i
     return label;
 }
 
-// The search text as a value of the kind the column holds in the current row; a null value
-// takes the column's own kind. A text that does not convert raises EVariantError.
-Variant searchValue(const QString &text, const TField &column)
-{
-    const Variant current = column.Value();
-    const Variant typed(text);
-    switch (current.kind()) {
-    case Variant::Kind::Smallint:
-    case Variant::Kind::Integer:
-        return Variant(typed.toInt());
-    case Variant::Kind::Int64:
-        return Variant(typed.toInt64());
-    case Variant::Kind::Double:
-    case Variant::Kind::Currency:
-        return Variant(typed.toDouble());
-    case Variant::Kind::Date:
-        return Variant::fromDate(typed.toDate());
-    case Variant::Kind::Boolean:
-        return Variant(typed.toBool());
-    case Variant::Kind::Empty:
-    case Variant::Kind::Null:
-        return column.coerce(typed);
-    default:
-        return typed;
-    }
-}
-
 } // namespace
 
 TCaptura::TCaptura(QObject *owner)
@@ -344,7 +317,9 @@ void TCaptura::edtBusquedaChange(TObject *)
     const QString column = CmbCampos->Codigo();
     Variant value;
     try {
-        value = searchValue(text, *CdsTmp->FieldByName(column));
+        // Every value of a column has the column's kind, so this is the current row's kind, also
+        // when that row holds null.
+        value = CdsTmp->FieldByName(column)->coerce(Variant(text));
     } catch (const EVariantError &) {
         edtBusqueda->SetText(gStUltimaBusqueda);
         edtValor->SetText(QString());

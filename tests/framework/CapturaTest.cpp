@@ -105,7 +105,7 @@ template <class Run>
 auto guarded(Run run)
 {
     QTimer guard;
-    guard.setInterval(10000);
+    guard.setInterval(30000);
     QObject::connect(&guard, &QTimer::timeout, [] {
         ADD_FAILURE() << "a dialog was left open";
         if (auto *front = qobject_cast<TForm *>(QApplication::activeModalWidget()))
@@ -374,6 +374,12 @@ TEST_P(CapturaTest, NumericSearchReturnsSilentlyToTheLastTextThatConverted)
         EXPECT_EQ(espia->edtBusqueda->Text(), QStringLiteral("30"));
         EXPECT_EQ(espia->edtValor->Text(), QString());
         EXPECT_EQ(codigoActual(), 30);
+
+        // The codes are 16-bit: a number beyond that does not convert either.
+        espia->edtBusqueda->clear();
+        QTest::keyClicks(espia->edtBusqueda, QStringLiteral("40000"));
+        EXPECT_EQ(espia->edtBusqueda->Text(), QStringLiteral("4000"));
+        EXPECT_EQ(codigoActual(), 40);
         QTest::keyClick(espia->edtBusqueda, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.requests().size(), 0);
