@@ -198,6 +198,11 @@ public:
     // Routes the preview of every report owned by the data modules to VqRptPreview.
     void VqAsignarRptPreview(const QList<QObject *> &dataModules);
 
+protected:
+    // The start-up's work with the log-in results once the user is known to have companies:
+    // the company list, the date format, the menus, the notes glyph and the engine caption.
+    void takeCompanies(const Variant &results);
+
 private:
     void buildLayout();
     void buildTopBand();
@@ -212,7 +217,6 @@ private:
     // Start-up road pieces.
     Variant programLogin();
     bool consumeLaunchHandOff();
-    void takeCompanies(const Variant &results);
     void hookHover(QObject *control);
     void exportText(TDataSet &dataSet, const QString &archivo);
 
