@@ -21,8 +21,8 @@
 #include "vcl/StdCtrls.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
+
+#include <algorithm>
 
 TCaptura *Captura = nullptr;
 bool gBoDobleClic = false;
@@ -347,25 +347,24 @@ bool CapturarValores(SDCOMConnection *servidor, const TStringList &sql, const TS
 
     SClientDataSet *cds = Captura->CdsTmp;
     cds->SetRemoteServer(servidor);
+    // Emptied first, so that no parameter value of the last lookup stays.
     cds->SetCommandText(QString());
     cds->SetCommandText(sql.Text());
     TZNDBQbe *qbe = Captura->ZNDBQbe1;
     qbe->SetDataset(cds);
     gLstTitulos = &titulos;
 
-    bool hasWhere = false;
-    for (const QString &line : sql.lines()) {
-        if (UpperCase(line).contains(QLatin1String("WHERE"))) {
-            hasWhere = true;
-            break;
-        }
-    }
+    const QStringList &lines = sql.lines();
+    const bool hasWhere = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        return UpperCase(line).contains(QLatin1String("WHERE"));
+    });
     setComponentTag(qbe, hasWhere ? 1 : 0);
 
     FormatSettings &settings = FormatSettings::global();
     if (Trim(settings.shortDateFormat).isEmpty())
         settings.shortDateFormat = QStringLiteral("dd/MM/yyyy");
     qbe->SetFormatoFecha(settings.shortDateFormat);
+    // The selection reopens the query with the user's conditions.
     qbe->SetRefrescar(true);
     qbe->Inicializar(false);
     // Opens with the columns and no rows, so that the titles apply before anything shows.
