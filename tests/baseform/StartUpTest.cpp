@@ -17,6 +17,7 @@
 #include "win/SystemInfo.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 
 namespace {
 
@@ -338,6 +339,12 @@ TEST_P(StartUp, ClosingReportsTheExitAndIgnoresAServerThatIsGone)
     m_form->Close();
     EXPECT_FALSE(m_form->isVisible());
     EXPECT_TRUE(m_errors.shown.isEmpty());
+    QSqlQuery &exits = m_database->admin().run(
+        QStringLiteral("SELECT COUNT(*) FROM srv_program_exit WHERE user_code = ? AND program_code = ?"),
+        {QStringLiteral("ADMIN"), QStringLiteral("ROzuzuve")});
+    ASSERT_TRUE(exits.next());
+    EXPECT_EQ(exits.value(0).toInt(), 1);
+    exits.finish();
     m_form->Free();
 
     // A refused start leaves a connection with no session; the close stays silent.
@@ -348,6 +355,33 @@ TEST_P(StartUp, ClosingReportsTheExitAndIgnoresAServerThatIsGone)
     m_form->Close();
     EXPECT_TRUE(m_errors.shown.isEmpty());
     EXPECT_TRUE(m_dialogs.requests().isEmpty());
+}
+
+TEST_P(StartUp, AnyOtherProtocolWordPointsTheLocalServerObjectAtTheComputer)
+{
+    // The second identity creates the server object here, on the default database, and then
+    // tells it where to go; the default is an empty database of its own to show the re-pointing.
+    TestDatabase local(GetParam(), 0);
+    qputenv("ZORVAN_DB", local.computerName().toLocal8Bit());
+    setHostSession(m_database->computerName(), QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN"),
+                   QStringLiteral("1ASSSSS"), QStringLiteral("dcom"));
+    m_form = TForm::Create<TFrmArranque>(&Application());
+    qunsetenv("ZORVAN_DB");
+    for (const auto &e : m_errors.shown)
+        ADD_FAILURE() << e.message.toStdString();
+    EXPECT_TRUE(m_form->DCOMCnction->ComputerName.isEmpty());
+    EXPECT_EQ(m_form->cmbEmpresa->count(), 3);
+    EXPECT_TRUE(m_form->InfoBde->Caption().endsWith(QStringLiteral("     Protocolo: dcom")));
+}
+
+TEST_P(StartUp, TheNotesGlyphIsReadAgainAfterAClick)
+{
+    start(QStringLiteral("ADMIN"), QStringLiteral("1ASSSSS"));
+    EXPECT_EQ(m_form->NotasZorvan->Glyph().toImage(), LoadBitmapResource(QStringLiteral("NOTASB")).toImage());
+    m_database->admin().run(QStringLiteral("DELETE FROM srv_note WHERE form_name = ?"), {QStringLiteral("FrmTovrike")});
+    EXPECT_EQ(m_form->NotasZorvan->Glyph().toImage(), LoadBitmapResource(QStringLiteral("NOTASB")).toImage());
+    m_form->NotasZorvanClick(m_form->NotasZorvan);
+    EXPECT_EQ(m_form->NotasZorvan->Glyph().toImage(), LoadBitmapResource(QStringLiteral("NOTAS")).toImage());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StartUp, testing::Values(Engine::SQLite, Engine::PostgreSQL),
