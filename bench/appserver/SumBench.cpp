@@ -9,6 +9,7 @@
 #include "suite/appserver/DemoData.h"
 #include "suite/mendrel/SDCOMConnection.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -150,10 +151,15 @@ private:
     QString m_tcpName;
 };
 
+std::map<Engine, std::unique_ptr<BenchDatabase>> &databases()
+{
+    static std::map<Engine, std::unique_ptr<BenchDatabase>> made;
+    return made;
+}
+
 BenchDatabase &database(Engine engine)
 {
-    static std::map<Engine, std::unique_ptr<BenchDatabase>> databases;
-    auto &slot = databases[engine];
+    auto &slot = databases()[engine];
     if (!slot)
         slot = std::make_unique<BenchDatabase>(engine);
     return *slot;
@@ -241,4 +247,15 @@ BENCHMARK_CAPTURE(groupBy, postgres_every_contract, Engine::PostgreSQL)->Unit(be
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The servers stop and the databases go while Qt's drivers are still loaded.
+    databases().clear();
+    return 0;
+}
