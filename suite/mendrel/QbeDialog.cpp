@@ -51,6 +51,7 @@ QWidget *TFrmQbeSeleccion::buildConditions()
     auto *group = new QGroupBox(QStringLiteral("Condiciones"), this);
     auto *scroll = new QScrollArea(group);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *grid = new QWidget(scroll);
     auto *rows = new QGridLayout(grid);
     int line = 0;

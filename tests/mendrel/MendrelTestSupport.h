@@ -7,6 +7,8 @@
 #include "suite/mendrel/SClientDataSet.h"
 #include "suite/mendrel/SDCOMConnection.h"
 
+#include "vcl/Forms.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +41,14 @@ protected:
         m_database = std::make_unique<TestDatabase>(GetParam(), 150);
         m_connection.ComputerName = m_database->computerName();
         ASSERT_EQ(programLogin(m_connection, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN"), 1).code, 0);
+        m_form = TForm::Create<TForm>();
+        m_form->setObjectName(QStringLiteral("FrmPrueba"));
+    }
+
+    void TearDown() override
+    {
+        if (m_form)
+            m_form->Free();
     }
 
     std::unique_ptr<SClientDataSet> contractsQuery()
@@ -53,6 +63,7 @@ protected:
 
     std::unique_ptr<TestDatabase> m_database;
     SDCOMConnection m_connection;
+    TForm *m_form = nullptr; // the test form the components stand on
 };
 
 // Runs action on the modal window that the next call opens, once that window is up.

@@ -21,7 +21,7 @@ protected:
         DemoSessionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_button = new TZNotas(&m_holder, QStringLiteral("NotasZorvan"));
+        m_button = new TZNotas(m_form, QStringLiteral("NotasZorvan"));
         m_button->SetServidor(&m_connection);
         m_button->Usuario = QStringLiteral("OTRO");
         m_button->TituloForma = QStringLiteral("Reporte DANE");
@@ -46,7 +46,6 @@ protected:
         window.findControl<TBitBtn>(QStringLiteral("BtnAgregar"))->click();
     }
 
-    QWidget m_holder;
     TZNotas *m_button = nullptr;
 };
 
@@ -109,7 +108,7 @@ TEST_P(Notes, ServerKeepsTheSessionUserAndRefusesWhatItCannotDo)
     notes.remove(entries[0].number);
     EXPECT_FALSE(notes.exist());
 
-    TZNotas unbound(&m_holder, QStringLiteral("NotasSinServidor"));
+    TZNotas unbound(m_form, QStringLiteral("NotasSinServidor"));
     EXPECT_THROW(unbound.ExistenNotas(), Exception);
 }
 

@@ -65,7 +65,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         m_contracts = contractsQuery();
-        m_qbe = new TZNDBQbe(&m_holder, QStringLiteral("DBQbe1"));
+        m_qbe = new TZNDBQbe(m_form, QStringLiteral("DBQbe1"));
         m_qbe->SetDataset(m_contracts.get());
         setComponentTag(m_qbe, 1);
         m_qbe->SetSQLUpperCase(true);
@@ -103,7 +103,6 @@ protected:
                   {QStringLiteral("50%_ /* x */"), codes[1]});
     }
 
-    QWidget m_holder;
     std::unique_ptr<SClientDataSet> m_contracts;
     TZNDBQbe *m_qbe = nullptr;
     QSet<QString> m_all;
