@@ -55,8 +55,8 @@ ScannedSql scan(const QString &sql)
     while (i < n) {
         const QChar c = sql[i];
         if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                out.clean[i] = out.masked[i] = u' ', ++i;
+            for (; i < n && sql[i] != u'\n'; ++i)
+                out.clean[i] = out.masked[i] = u' ';
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
             const qsizetype stop = end < 0 ? n : end + 2;
@@ -337,16 +337,6 @@ QVector<QbeOperator> qbeOperatorsFor(TFieldType type)
 bool qbeOperatorTakesValue(QbeOperator op)
 {
     return op != QbeOperator::None && op != QbeOperator::Empty;
-}
-
-bool QbeSelection::isEmpty() const
-{
-    if (!orderings.isEmpty())
-        return false;
-    for (const QbeCondition &condition : conditions)
-        if (condition.op != QbeOperator::None)
-            return false;
-    return true;
 }
 
 void QbeSelection::clear()

@@ -47,7 +47,6 @@ struct QbeSelection
     QVector<QbeCondition> conditions; // conditions with QbeOperator::None are ignored
     QVector<QbeOrdering> orderings;   // in the order the user chose them
 
-    bool isEmpty() const;
     void clear();
     const QbeCondition *conditionOf(const QString &fieldName) const;
 };

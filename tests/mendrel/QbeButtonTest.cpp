@@ -221,7 +221,9 @@ TEST_P(QbeButton, ChoicesStayUntilInicializar)
 
     m_qbe->Inicializar(true);
     onModal<TFrmQbeSeleccion>([](TFrmQbeSeleccion &dialog) {
-        EXPECT_TRUE(dialog.Seleccion().isEmpty());
+        const QbeSelection shown = dialog.Seleccion();
+        EXPECT_TRUE(shown.conditions.isEmpty());
+        EXPECT_TRUE(shown.orderings.isEmpty());
         EXPECT_NE(dialog.findControl<TComboBox>(QStringLiteral("CmbOperador_ACT_USUA")), nullptr);
         press(dialog, "BtnCancelar");
     });
