@@ -75,12 +75,12 @@ void SepararFiltro(QString &filtro)
     gLstFiltro.Clear();
     while (!Trim(filtro).isEmpty()) {
         QString token;
-        const qsizetype length = filtro.size();
-        for (qsizetype i = 0; i < length; ++i) {
+        const QString trimmed = Trim(filtro); // the text changes only once the token is taken
+        for (qsizetype i = 0; i < filtro.size(); ++i) {
             const QChar character = filtro.at(i);
             if (character != u' ' && character != u'"')
                 token += character;
-            if (character == u' ' || Trim(token) == Trim(filtro)) {
+            if (character == u' ' || Trim(token) == trimmed) {
                 gLstFiltro.Add(Trim(token));
                 const qsizetype at = filtro.indexOf(token);
                 if (at >= 0)
@@ -147,6 +147,7 @@ void storeBstr(BSTR *result, const char16_t *constant)
 
 const char16_t *storePointer(const char16_t **result, const char16_t *constant)
 {
+    // The result alone serves a caller without a variable.
     if (result)
         *result = constant;
     return constant;

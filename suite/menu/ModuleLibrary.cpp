@@ -39,6 +39,7 @@ void *ModuleLibrary::entryPoint(const char *name)
 
 quintptr ModuleLibrary::load(const HostArguments &arguments)
 {
+    // What a failed load created is freed by the unload all the same.
     m_loaded = true;
     return m_load(0, wide(arguments.protocol), wide(arguments.loginValue0), wide(arguments.server),
                   wide(arguments.user), wide(arguments.menuValue), wide(arguments.permissions),

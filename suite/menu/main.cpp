@@ -80,6 +80,19 @@ Options parseOptions(const QApplication &application)
     return options;
 }
 
+// Nobody answers a window that waits for an answer while a screenshot is made: each one is
+// named on standard error and cancelled, so the start-up goes on as after a cancel.
+void cancelWindowsWaitingForAnAnswer(QTimer &timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            QTextStream(stderr) << QStringLiteral("Ventana cancelada: %1").arg(modal->windowTitle()) << Qt::endl;
+            modal->close();
+        }
+    });
+    timer.start(100);
+}
+
 // Lets the module's start-up settle (layouts, queued work), then draws the window.
 bool saveScreenshot(QWidget &window, const QString &fileName)
 {
@@ -96,6 +109,9 @@ int run(QApplication &application)
     MenuWindow window(module);
     window.resize(1024, 640);
     window.show();
+    QTimer answering;
+    if (!options.screenshot.isEmpty())
+        cancelWindowsWaitingForAnAnswer(answering);
     window.openModule(options.arguments);
     if (!options.screenshot.isEmpty()) {
         if (!saveScreenshot(window, options.screenshot))

@@ -159,6 +159,22 @@ TEST(MenuProgram, RendersTheWindowAfterStartUpAndExits)
     EXPECT_EQ(image.size(), QSize(1024, 640));
 }
 
+TEST(MenuProgram, AScreenshotCancelsTheWindowsThatWaitForAnAnswer)
+{
+    IsolatedSuite suite;
+    suite.demoDatabase();
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("menu.png"));
+    QProcess program;
+    // A refused log-in: the error window waits for an answer nobody gives offscreen.
+    program.start(QStringLiteral(ZORVAN_MENU_PROGRAM),
+                  {QStringLiteral("--token"), QStringLiteral("caducado"), QStringLiteral("--screenshot"), picture});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardError().contains("Ventana cancelada: Reporte DANE"));
+    EXPECT_TRUE(QFile::exists(picture));
+}
+
 TEST(MenuProgram, AModuleThatCannotBeLoadedIsReportedAndFails)
 {
     IsolatedSuite suite;
