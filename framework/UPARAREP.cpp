@@ -132,7 +132,7 @@ QChar errorKind(const Exception &error)
 
 } // namespace
 
-QString TfrmFormaReporte::hintEnReposo()
+QString TfrmFormaReporte::restingHint()
 {
     return QStringLiteral("ZorvaN HCM");
 }
@@ -348,7 +348,7 @@ void TfrmFormaReporte::buildStatusBar(QWidget *parent)
     PnlHint = statusPanel(PnlStatus, QStringLiteral("PnlHint"), 270);
     PnlHint->SetAlignment(taLeftJustify);
     PnlHint->setFont(arial(11, false, true));
-    PnlHint->SetCaption(hintEnReposo());
+    PnlHint->SetCaption(restingHint());
     pnlEmpresa = statusPanel(PnlStatus, QStringLiteral("pnlEmpresa"), 97);
     dbtEmpresa = new TDBText(pnlEmpresa, QStringLiteral("dbtEmpresa"));
     dbtEmpresa->setAlignment(Qt::AlignCenter);
@@ -857,7 +857,7 @@ void TfrmFormaReporte::ObjectMouseLeave(TObject *)
 
 void TfrmFormaReporte::RestaurarHint()
 {
-    PnlHint->SetCaption(hintEnReposo());
+    PnlHint->SetCaption(restingHint());
 }
 
 void TfrmFormaReporte::FormKeyPress(TObject *, QChar &key)

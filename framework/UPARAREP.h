@@ -122,7 +122,7 @@ public:
     int16_t gSmCantHilos = 0;    // log-in result 14, at least 1
 
     // The resting text of the hint panel.
-    static QString hintEnReposo();
+    static QString restingHint();
 
     // Handlers bound by the stored layout; a derived form overrides them.
     virtual void GnParaRepFormCreate(TObject *sender);

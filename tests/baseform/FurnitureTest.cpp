@@ -68,7 +68,7 @@ TEST_F(Furniture, TheLayoutHasItsAreasMenusAndStatusPanels)
                           m_form->pnlMotor})
         panels << QStringLiteral("%1:%2").arg(panel->objectName()).arg(panel->width());
     EXPECT_EQ(panels, QStringList({"PnlHint:270", "pnlEmpresa:97", "pnlUsuario:212", "pnlPrograma:73", "pnlMotor:10"}));
-    EXPECT_EQ(m_form->PnlHint->Caption(), TfrmFormaReporte::hintEnReposo());
+    EXPECT_EQ(m_form->PnlHint->Caption(), TfrmFormaReporte::restingHint());
     EXPECT_NE(m_form->FindComponent(QStringLiteral("ZLngDefiZorvan")), nullptr);
 }
 
@@ -77,7 +77,7 @@ TEST_F(Furniture, HoverHintsFollowTheHookedControls)
     enter(m_form->DBQbe1);
     EXPECT_EQ(m_form->PnlHint->Caption(), "Selección y ordenamientos");
     leave(m_form->DBQbe1);
-    EXPECT_EQ(m_form->PnlHint->Caption(), TfrmFormaReporte::hintEnReposo());
+    EXPECT_EQ(m_form->PnlHint->Caption(), TfrmFormaReporte::restingHint());
 
     enter(m_form->ImgZorvan);
     EXPECT_EQ(m_form->PnlHint->Caption(), "Acerca de ZorvaN");

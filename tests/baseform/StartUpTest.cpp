@@ -374,6 +374,20 @@ TEST_P(StartUp, AnyOtherProtocolWordPointsTheLocalServerObjectAtTheComputer)
     EXPECT_TRUE(m_form->InfoBde->Caption().endsWith(QStringLiteral("     Protocolo: dcom")));
 }
 
+TEST_P(StartUp, RemoteFunctionsRunOnTheFormsConnection)
+{
+    start(QStringLiteral("ADMIN"), QStringLiteral("1ASSSSS"));
+    Variant answer(QStringLiteral("de antes"));
+    QString error = QStringLiteral("de antes");
+    EXPECT_EQ(m_form->ExecRemoteFunction(QStringLiteral("ExistenNotas"),
+                                         Variant(VariantList{QStringLiteral("ROzuzuve"), QStringLiteral("FrmTovrike")}),
+                                         answer, error),
+              0);
+    EXPECT_TRUE(answer.toBool());
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_THROW(m_form->ExecRemoteFunction(QStringLiteral("NoExiste"), Variant(), answer, error), Exception);
+}
+
 TEST_P(StartUp, TheNotesGlyphIsReadAgainAfterAClick)
 {
     start(QStringLiteral("ADMIN"), QStringLiteral("1ASSSSS"));
