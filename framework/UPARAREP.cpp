@@ -102,18 +102,28 @@ QObjectList componentsOwnedBy(const QObject *owner)
 QString colorToString(TColor color)
 {
     static const QList<QPair<TColor, const char *>> names = {
-        {clBlack, "clBlack"},     {clMaroon, "clMaroon"},       {clGreen, "clGreen"},
-        {clNavy, "clNavy"},       {clRed, "clRed"},             {clBlue, "clBlue"},
-        {clYellow, "clYellow"},   {clWhite, "clWhite"},         {clGray, "clGray"},
-        {clSilver, "clSilver"},   {clBtnFace, "clBtnFace"},     {clWindow, "clWindow"},
-        {clWindowText, "clWindowText"}, {clHighlight, "clHighlight"}, {clInfoBk, "clInfoBk"},
-        {clInfoText, "clInfoText"}};
+        {clBlack, "clBlack"},         {clMaroon, "clMaroon"},
+        {clGreen, "clGreen"},         {0x008080, "clOlive"},
+        {clNavy, "clNavy"},           {0x800080, "clPurple"},
+        {0x808000, "clTeal"},         {clGray, "clGray"},
+        {clSilver, "clSilver"},       {clRed, "clRed"},
+        {0x00FF00, "clLime"},         {clYellow, "clYellow"},
+        {clBlue, "clBlue"},           {0xFF00FF, "clFuchsia"},
+        {0xFFFF00, "clAqua"},         {clWhite, "clWhite"},
+        {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"},
+        {clActiveCaption, "clActiveCaption"}, {clWindow, "clWindow"},
+        {clWindowText, "clWindowText"}, {clCaptionText, "clCaptionText"},
+        {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"},
+        {clBtnFace, "clBtnFace"},     {clBtnShadow, "clBtnShadow"},
+        {clGrayText, "clGrayText"},   {clBtnText, "clBtnText"},
+        {clBtnHighlight, "clBtnHighlight"}, {clInfoText, "clInfoText"},
+        {clInfoBk, "clInfoBk"}};
     for (const auto &[value, name] : names) {
         if (value == color)
             return QString::fromLatin1(name);
     }
-    return QStringLiteral("$%1").arg(static_cast<uint32_t>(color), 8, 16, QLatin1Char('0')).toUpper().replace(
-        QLatin1String("X"), QLatin1String("x"));
+    const QString digits = QString::number(static_cast<uint32_t>(color), 16).toUpper();
+    return QLatin1Char('$') + digits.rightJustified(8, QLatin1Char('0'));
 }
 
 // The kind letter of the error display; 0 for the out-of-memory errors that are raised again.
@@ -229,7 +239,8 @@ void TfrmFormaReporte::buildMenus()
     PpMGrilla = new TPopupMenu(this, QStringLiteral("PpMGrilla"));
     TMenuItem *popup = PpMGrilla->Items();
     ColorFoco1 = menuItem(this, popup, QStringLiteral("ColorFoco1"), QStringLiteral("Color Foco"));
-    DesactivarColores1 = menuItem(this, popup, QStringLiteral("DesactivarColores1"), QStringLiteral("Desactivar Colores"));
+    DesactivarColores1 =
+        menuItem(this, popup, QStringLiteral("DesactivarColores1"), QStringLiteral("Desactivar Colores"));
     ColoresDefault1 = menuItem(this, popup, QStringLiteral("ColoresDefault1"), QStringLiteral("Colores Default"));
     ColorFilaA1 = menuItem(this, popup, QStringLiteral("ColorFilaA1"), QStringLiteral("Color Fila A"));
     ColorFilaB1 = menuItem(this, popup, QStringLiteral("ColorFilaB1"), QStringLiteral("Color Fila B"));
@@ -924,8 +935,8 @@ void TfrmFormaReporte::AppException(TObject *, Exception &error)
         throw EOutOfMemory(QStringLiteral("Out of memory"));
     const QString title = NotasZorvan->TituloForma;
     const QString kindText(kind);
-    show(Handle(), reinterpret_cast<const char16_t *>(title.utf16()), reinterpret_cast<const char16_t *>(kindText.utf16()),
-         0, &error);
+    const auto wide = [](const QString &text) { return reinterpret_cast<const char16_t *>(text.utf16()); };
+    show(Handle(), wide(title), wide(kindText), 0, &error);
 }
 
 // --- help, notes, about box ---------------------------------------------------------------

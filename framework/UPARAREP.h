@@ -214,7 +214,7 @@ private:
     void bindEvents();
     void CrearLngDefi();
 
-    // Start-up road pieces.
+    // Log-in (results, or the refusal raised) and the launch hand-off (true when one was left).
     Variant programLogin();
     bool consumeLaunchHandOff();
     void hookHover(QObject *control);

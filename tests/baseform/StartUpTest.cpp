@@ -399,6 +399,8 @@ TEST_P(StartUp, TheNotesGlyphIsReadAgainAfterAClick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StartUp, testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const testing::TestParamInfo<Engine> &info) { return std::string(engineName(info.param)); });
+                         [](const testing::TestParamInfo<Engine> &info) {
+                             return std::string(engineName(info.param));
+                         });
 
 } // namespace
