@@ -394,6 +394,9 @@ void createIndexes(SqlConnection &connection)
     });
     // Fresh statistics let both planners use the sum indexes.
     connection.execute(QStringLiteral("ANALYZE"));
+    // Readers then find every page in the database file rather than in a long write-ahead log.
+    if (connection.engine() == Engine::SQLite)
+        connection.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 QVector<DemoSession> generateDemoData(SqlConnection &connection, const DemoOptions &options)
