@@ -357,10 +357,15 @@ DataPacket ServerSession::runStatement(const QString &text, const TParams &param
             connection.execute(QStringLiteral("COMMIT"));
         return packet;
     } catch (...) {
+        if (postgres) {
+            try {
+                connection.execute(QStringLiteral("ROLLBACK"));
+            } catch (const Exception &) {
+                // The statement's own error is the one to report.
+            }
+        }
         // A statement that failed may be left unusable by the driver.
         m_statements.remove(text);
-        if (postgres)
-            connection.execute(QStringLiteral("ROLLBACK"));
         throw;
     }
 }
