@@ -68,8 +68,9 @@ void freeComponent(Component *&reference)
     reference = nullptr;
 }
 
-// Tokenises gStFiltro in place; see the export header for the result. Positions are plain
-// indexes, so a text of any length is walked whole.
+// Splits the host's filter in place: its tokens go to gLstFiltro, then the first token that
+// starts with "AND" (any letter case) leaves the list and becomes the filter, which is empty
+// when there is none. Positions are plain indexes, so a text of any length is walked whole.
 void SepararFiltro(QString &filtro)
 {
     gLstFiltro.Clear();
