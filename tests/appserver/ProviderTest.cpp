@@ -425,6 +425,10 @@ TEST_P(Providers, DatabaseErrorsKeepTheDatabasesMessage)
     }
     auto unknown = query(QStringLiteral("DtsPNoExiste"), {"SELECT 1"});
     EXPECT_THROW(unknown->Open(), EDatabaseError);
+    // The session goes on after a failed statement.
+    auto contracts = query(QStringLiteral("DtsPNmContr"), contractsLines);
+    contracts->Open();
+    EXPECT_EQ(contracts->RecordCount(), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Providers, testing::Values(Engine::SQLite, Engine::PostgreSQL),
