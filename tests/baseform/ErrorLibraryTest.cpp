@@ -75,15 +75,16 @@ TEST_F(ErrorLibraryInstalled, WithoutItsExport)
     EXPECT_EQ(Screen().Cursor(), crDefault);
 }
 
-// Copies this program and the libraries beside it, except the error library, into a folder of
-// its own, puts the given library there as the error library, and runs the named case there.
+// Copies this program into a folder of its own with links to the libraries beside it, except the
+// error library, puts the given library there as the error library, and runs the named case there.
+// (The program itself is copied: a link would take its libraries from where it points.)
 void runInCopy(const char *caseName, const QString &errorLibrary)
 {
     QTemporaryDir folder;
     const QDir from(QCoreApplication::applicationDirPath());
     for (const QString &name : from.entryList({QStringLiteral("*.so"), QStringLiteral("*.so.*")}, QDir::Files)) {
         if (name != QLatin1String("libZulError.so")) {
-            ASSERT_TRUE(QFile::copy(from.filePath(name), folder.filePath(name))) << name.toStdString();
+            ASSERT_TRUE(QFile::link(from.filePath(name), folder.filePath(name))) << name.toStdString();
         }
     }
     const QString program = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
