@@ -956,7 +956,7 @@ void TfrmFormaReporte::NotasZorvanClick(TObject *)
 void TfrmFormaReporte::ImgZorvaNClick(TObject *)
 {
     DefaultCursorAtEnd defaultCursor;
-    FrmGnAcerc = new TFrmGnAcerc(this);
+    FrmGnAcerc = TForm::Create<TFrmGnAcerc>(this);
     struct FreeAtEnd
     {
         ~FreeAtEnd()
