@@ -5,7 +5,6 @@
 
 #include "report/PdfExport.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -63,13 +62,3 @@ void exportOnly(benchmark::State &state)
 BENCHMARK(prepareAndExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(prepareOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(exportOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

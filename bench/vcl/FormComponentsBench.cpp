@@ -4,7 +4,6 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -53,13 +52,3 @@ void BM_FindNextControl(benchmark::State &state)
 BENCHMARK(BM_FindNextControl)->Arg(150)->Arg(1000);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 
 #include "report/xls/XlsExport.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -75,13 +74,3 @@ BENCHMARK(demoReportExportOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(demoReportPrepareAndExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(costCentreSpreadsheetMode)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(costCentreWithPageBands)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
