@@ -9,7 +9,7 @@
 
 TClientDataSet::TClientDataSet(QObject *owner, const QString &name) : TDataSet(owner, name)
 {
-    m_sql.OnChange = [this] { m_params.ParseSQL(CommandText()); };
+    m_sql.OnChange = [this] { m_textChanged = true; };
 }
 
 TClientDataSet::~TClientDataSet() = default;
@@ -24,6 +24,19 @@ void TClientDataSet::SetCommandText(const QString &text)
     if (Active())
         throw dataSetError(this, QStringLiteral("Cannot perform this operation on an open dataset"));
     m_sql.SetText(text);
+}
+
+TParams &TClientDataSet::syncedParams() const
+{
+    if (m_textChanged) {
+        QString text = CommandText();
+        if (text != m_parsedText) {
+            m_params.ParseSQL(text);
+            m_parsedText = std::move(text);
+        }
+        m_textChanged = false;
+    }
+    return m_params;
 }
 
 void TClientDataSet::SaveToFile(const QString &fileName) const
@@ -49,5 +62,6 @@ DataPacket TClientDataSet::fetchRows()
         throw dataSetError(this, QStringLiteral("No remote server is assigned"));
     if (m_providerName.isEmpty())
         throw dataSetError(this, QStringLiteral("No provider name is assigned"));
-    return m_remoteServer->getRecords(m_providerName, CommandText(), m_params);
+    const TParams &params = syncedParams();
+    return m_remoteServer->getRecords(m_providerName, m_parsedText, params);
 }

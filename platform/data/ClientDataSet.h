@@ -30,9 +30,9 @@ public:
     // Raises EDatabaseError when the dataset is open.
     void SetCommandText(const QString &text);
 
-    TParams &Params() { return m_params; }
-    const TParams &Params() const { return m_params; }
-    TParam &ParamByName(const QString &name) { return m_params.ParamByName(name); }
+    TParams &Params() { return syncedParams(); }
+    const TParams &Params() const { return syncedParams(); }
+    TParam &ParamByName(const QString &name) { return syncedParams().ParamByName(name); }
 
     // Writes the rows as an XML data packet (metadata, then one ROW element per row); the file is
     // replaced atomically.
@@ -44,6 +44,12 @@ protected:
 private:
     QString m_providerName;
     IProviderServer *m_remoteServer = nullptr;
+    // The parameters follow the text lazily: a text grown piece by piece is parsed once, when
+    // its parameters are next wanted, and a text set again unchanged is not parsed at all.
+    TParams &syncedParams() const;
+
     TStringList m_sql;
-    TParams m_params;
+    mutable TParams m_params;
+    mutable QString m_parsedText;
+    mutable bool m_textChanged = false;
 };
