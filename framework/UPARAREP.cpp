@@ -311,7 +311,7 @@ void TfrmFormaReporte::buildWorkArea()
     DBGFrm->SetColorFoco(clBlue);
 
     buildButtonPanel(area);
-    buildStatusBar(Panel2);
+    buildStatusBar(this);
 }
 
 void TfrmFormaReporte::buildButtonPanel(QWidget *parent)
@@ -354,7 +354,7 @@ void TfrmFormaReporte::buildStatusBar(QWidget *parent)
     PnlStatus = new TPanel(parent, QStringLiteral("PnlStatus"));
     PnlStatus->SetBevelOuter(bvNone);
     PnlStatus->resize(670, 22);
-    setAlign(PnlStatus, alTop);
+    setAlign(PnlStatus, alBottom);
 
     PnlHint = statusPanel(PnlStatus, QStringLiteral("PnlHint"), 270);
     PnlHint->SetAlignment(taLeftJustify);
