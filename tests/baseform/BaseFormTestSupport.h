@@ -4,6 +4,7 @@
 #include "framework/UPARAREP.h"
 
 #include "suite/mendrel/SClientDataSet.h"
+#include "ErrorWindows.h"
 #include "vcl/Application.h"
 
 #include <QApplication>
@@ -54,25 +55,6 @@ void resetSession();
 // The host's arguments of a load: server computer, user, session token, permission string.
 void setHostSession(const QString &computer, const QString &user, const QString &token, const QString &permisos,
                     const QString &protocolo = QStringLiteral("DCOM"));
-
-// Every error window the error library shows while this lives: what it showed, then dismissed.
-class ErrorWindows : public QObject
-{
-public:
-    struct Shown
-    {
-        QString title;
-        QString kind;
-        QString message;
-    };
-
-    ErrorWindows();
-    QVector<Shown> shown;
-
-private:
-    void dismissOpenWindows();
-    QTimer m_timer;
-};
 
 // Runs act on the modal window of that name once it is up (the base form processes events
 // before a modal window shows, so a single-shot timer would come too early).

@@ -74,8 +74,9 @@ TEST_F(Session, PermissionStringsGiveCompanyTypeAndProgramRight)
         EXPECT_EQ(gBoTodosCampos, c.allFields);
         EXPECT_EQ(terminate.count(), c.granted ? 0 : 1);
         EXPECT_EQ(m_dialogs.requests().size() - shownBefore, c.granted ? 0 : 1);
-        if (!c.granted)
+        if (!c.granted) {
             EXPECT_EQ(m_dialogs.requests().last().text, "El usuario No Tiene Permisos Para Acceder Al programa");
+        }
     }
 }
 

@@ -132,25 +132,3 @@ TestDatabase &IsolatedSuite::demoDatabase()
     return *m_database;
 }
 
-ErrorWindows::ErrorWindows()
-{
-    m_timer.setInterval(5);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { dismissOpenWindows(); });
-    m_timer.start();
-}
-
-void ErrorWindows::dismissOpenWindows()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *form = qobject_cast<TForm *>(widget);
-        if (!form || form->objectName() != QLatin1String("FrmZulError") || !form->isVisible())
-            continue;
-        auto labelText = [form](const char *name) {
-            const auto *label = form->findControl<TLabel>(QString::fromLatin1(name));
-            return label ? label->Caption() : QString();
-        };
-        shown.append({QRegularExpression(QStringLiteral("\\((.)\\)$")).match(labelText("LblTipo")).captured(1),
-                      labelText("LblMensaje")});
-        form->findControl<TBitBtn>(QStringLiteral("BtnAceptar"))->click();
-    }
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorWindows.h"
 #include "host/CTovrike.h"
 
 #include "suite/appserver/DatabaseLocation.h"
@@ -69,20 +70,3 @@ private:
     std::unique_ptr<TestDatabase> m_database;
 };
 
-// Every error window the error library shows while this lives: its message, then dismissed.
-class ErrorWindows : public QObject
-{
-public:
-    struct Shown
-    {
-        QString kind;
-        QString message;
-    };
-
-    ErrorWindows();
-    QVector<Shown> shown;
-
-private:
-    void dismissOpenWindows();
-    QTimer m_timer;
-};

@@ -53,8 +53,9 @@ TEST(Glyphs, EveryResourceHasItsSizeAndTheDisabledHalfIsGrey)
         const QImage picture = LoadBitmapResource(QString::fromLatin1(c.name)).toImage();
         EXPECT_EQ(picture.size(), c.size);
         EXPECT_TRUE(hasColour(picture, QRect(0, 0, std::min(25, c.size.width()), 25)));
-        if (c.twoGlyphs)
+        if (c.twoGlyphs) {
             EXPECT_FALSE(hasColour(picture, QRect(25, 0, 25, 25)));
+        }
     }
     EXPECT_NE(LoadBitmapResource(QStringLiteral("NOTAS")).toImage(),
               LoadBitmapResource(QStringLiteral("NOTASB")).toImage());

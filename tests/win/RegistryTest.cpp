@@ -54,7 +54,7 @@ TEST_F(Registry, AHandOffValueIsReadOnceAndClearedForTheNextStart)
         menu.WriteString(QStringLiteral("CusVerZ"), QStringLiteral("sesion-123"));
         menu.CloseKey();
     }
-    for (const QString expected : {QStringLiteral("sesion-123"), QString()}) {
+    for (const QString &expected : {QStringLiteral("sesion-123"), QString()}) {
         SCOPED_TRACE(expected.toStdString());
         TRegistry registry;
         ASSERT_TRUE(registry.KeyExists(QStringLiteral("vozadazozedo")));
