@@ -38,6 +38,17 @@ DatabaseLocation DatabaseLocation::parse(const QString &text)
     return location;
 }
 
+QString DatabaseLocation::clientReaderName() const
+{
+    // Roles belong to the whole cluster: one per database.
+    return (databaseName.toLower() + QStringLiteral("_lectura")).left(63);
+}
+
+QString DatabaseLocation::clientReaderPassword()
+{
+    return qEnvironmentVariable("ZORVAN_PG_READER_PASSWORD");
+}
+
 QString DatabaseLocation::databaseLabel() const
 {
     return engine == Engine::SQLite ? QFileInfo(path).fileName() : databaseName;

@@ -20,6 +20,11 @@ struct DatabaseLocation
     static DatabaseLocation parse(const QString &text);
     static bool isDatabaseText(const QString &text); // has one of the two prefixes
 
+    // PostgreSQL role that client SQL runs as: it may read the suite's tables and none of the
+    // server's own. Its password, when the server needs one, is ZORVAN_PG_READER_PASSWORD.
+    QString clientReaderName() const;
+    static QString clientReaderPassword();
+
     // Database name and server as the log-in answer reports them.
     QString databaseLabel() const;
     QString serverLabel() const;

@@ -1,6 +1,8 @@
 #include "DemoData.h"
 
 #include "AccountStore.h"
+#include "DatabaseLocation.h"
+#include "SqlConnection.h"
 #include "rtl/Exceptions.h"
 
 #include <QBuffer>
@@ -375,6 +377,39 @@ QVector<DemoSession> writeUsers(SqlConnection &connection)
     return sessions;
 }
 
+QString quotedIdentifier(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString quotedLiteral(const QString &text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// On PostgreSQL client SQL logs in as a role of its own that may read the suite's tables only,
+// so no function a SELECT calls can reach the server's tables or take the owner's rights.
+void grantClientReader(SqlConnection &connection)
+{
+    const DatabaseLocation &location = connection.location();
+    const QString role = quotedIdentifier(location.clientReaderName());
+    QSqlQuery &existing = connection.run(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"),
+                                         {location.clientReaderName()});
+    const bool exists = existing.next();
+    existing.finish();
+    if (!exists) {
+        const QString password = DatabaseLocation::clientReaderPassword();
+        connection.execute(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT%2")
+                               .arg(role, password.isEmpty() ? QString() : QStringLiteral(" PASSWORD ") + quotedLiteral(password)));
+    }
+    connection.execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(quotedIdentifier(location.databaseName), role));
+    connection.execute(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
+    for (const TableSpec &table : Schema::tables()) {
+        if (!Schema::isServerTable(table.name))
+            connection.execute(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table.name, role));
+    }
+}
+
 } // namespace
 
 void createTables(SqlConnection &connection)
@@ -383,6 +418,8 @@ void createTables(SqlConnection &connection)
         for (const QString &statement : Schema::createTableStatements(connection.engine()))
             connection.execute(statement);
         AccountStore(connection).writeDefaultSettings();
+        if (connection.engine() == Engine::PostgreSQL)
+            grantClientReader(connection);
     });
 }
 

@@ -74,8 +74,13 @@ void SqlConnection::open(Access access)
         m_database.setHostName(m_location.host);
         m_database.setPort(m_location.port);
         m_database.setDatabaseName(m_location.databaseName);
-        m_database.setUserName(m_location.userName);
-        m_database.setPassword(m_location.password);
+        if (access == Access::ClientReadOnly) {
+            m_database.setUserName(m_location.clientReaderName());
+            m_database.setPassword(DatabaseLocation::clientReaderPassword());
+        } else {
+            m_database.setUserName(m_location.userName);
+            m_database.setPassword(m_location.password);
+        }
         m_database.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     if (!m_database.open())

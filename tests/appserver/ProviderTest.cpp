@@ -407,8 +407,6 @@ TEST_P(Providers, ClientConnectionIsReadOnlyByItself)
 
 TEST_P(Providers, ServerTablesAreNotForClients)
 {
-    if (GetParam() == Engine::PostgreSQL)
-        GTEST_SKIP() << "PostgreSQL gives client SQL the server's role; see the README";
     auto users = query(QStringLiteral("DtsPTemporal"), {"SELECT user_code, password_hash FROM srv_user"});
     EXPECT_THROW(users->Open(), EDatabaseError);
 }
