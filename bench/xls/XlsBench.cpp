@@ -11,20 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include "PeakMemory.h"
 
 namespace {
 
 constexpr int groups = 10000;
 constexpr int rowsPerGroup = 3;
 constexpr int groupsPerPage = 25;
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void exportPages(benchmark::State &state, const ReportPages &pages)
 {
