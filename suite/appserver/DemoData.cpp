@@ -113,17 +113,17 @@ QString stamp(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
 }
 
-// Inserts rows many at a time with one prepared statement per batch size.
+// Inserts rows many at a time: on SQLite with one prepared statement per batch size (within its
+// limit on parameters), on PostgreSQL with COPY.
 class BatchInserter
 {
 public:
     BatchInserter(SqlConnection &connection, const QString &table, const QStringList &columns)
         : m_connection(connection), m_table(table), m_columns(columns),
-          m_batchRows(qMax(1, 8000 / int(columns.size())))
+          m_batchRows(connection.engine() == Engine::PostgreSQL ? 20000 : qMax(1, 8000 / int(columns.size())))
     {
         m_values.reserve(m_batchRows * columns.size());
     }
-    ~BatchInserter() = default;
 
     void add(const QVariantList &row)
     {
@@ -136,7 +136,10 @@ public:
     {
         if (m_values.isEmpty())
             return;
-        m_connection.run(statement(int(m_values.size() / m_columns.size())), m_values);
+        if (m_connection.engine() == Engine::PostgreSQL)
+            m_connection.copyRows(m_table, m_columns, m_values);
+        else
+            m_connection.run(statement(int(m_values.size() / m_columns.size())), m_values);
         m_values.clear();
     }
 

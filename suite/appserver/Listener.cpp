@@ -1,64 +1,56 @@
 #include "Listener.h"
 
-#include "Frames.h"
+#include "FrameSocket.h"
 #include "ServerSession.h"
 #include "Wire.h"
 
-#include <QCborArray>
-
-#include <QTcpSocket>
 #include <QThread>
 
 namespace {
 
 constexpr int replyTimeoutMs = 60000;
 
-QCborMap handle(ServerSession &session, const QCborMap &request)
+QByteArray handle(ServerSession &session, Wire::Request &request)
 {
     try {
-        const QString op = request.value(QStringLiteral("op")).toString();
-        if (op == QLatin1String("call")) {
-            VariantList args;
-            for (const QCborValue &arg : request.value(QStringLiteral("args")).toArray())
-                args.append(Wire::toVariant(arg));
-            const Variant result = session.call(request.value(QStringLiteral("method")).toString(), args);
-            return Wire::callReply(result, args);
+        if (request.op == QLatin1String("call")) {
+            const Variant result = session.call(request.method, request.args);
+            return Wire::encodeCallReply(result, request.args);
         }
-        if (op == QLatin1String("records")) {
-            return Wire::recordsReply(session.getRecords(request.value(QStringLiteral("provider")).toString(),
-                                                         request.value(QStringLiteral("text")).toString(),
-                                                         Wire::toParams(request.value(QStringLiteral("params")))));
-        }
-        return Wire::errorReply(Exception(QStringLiteral("Operación desconocida: %1").arg(op)));
+        if (request.op == QLatin1String("records"))
+            return Wire::encodeRecordsReply(session.getRecords(request.provider, request.text, request.params));
+        return Wire::encodeError(Exception(QStringLiteral("Operación desconocida: %1").arg(request.op)));
     } catch (const Exception &error) {
-        return Wire::errorReply(error);
+        return Wire::encodeError(error);
     } catch (const std::exception &error) {
-        return Wire::errorReply(Exception(QString::fromLocal8Bit(error.what())));
+        return Wire::encodeError(Exception(QString::fromLocal8Bit(error.what())));
     }
 }
 
 void serve(qintptr descriptor, const DatabaseLocation &location)
 {
-    QTcpSocket socket;
-    if (!socket.setSocketDescriptor(descriptor))
-        return;
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    FrameSocket socket{int(descriptor)};
     std::unique_ptr<ServerSession> session;
     try {
         session = std::make_unique<ServerSession>(location);
     } catch (const Exception &error) {
-        Frames::write(socket, Wire::errorReply(error), replyTimeoutMs);
+        socket.write(Wire::encodeError(error), replyTimeoutMs);
         return;
     }
     for (;;) {
-        QCborMap request;
-        if (Frames::read(socket, Frames::requestLimit, Listener::idleTimeoutMs, Listener::frameTimeoutMs, request)
-            != Frames::Status::Ok)
+        QByteArrayView body;
+        if (socket.read(FrameSocket::requestLimit, Listener::idleTimeoutMs, Listener::frameTimeoutMs, body)
+            != FrameSocket::Status::Ok)
             break;
-        if (!Frames::write(socket, handle(*session, request), replyTimeoutMs))
+        Wire::Request request;
+        try {
+            request = Wire::decodeRequest(body);
+        } catch (const Wire::EMalformedMessage &) {
+            break; // a peer that does not speak this transport gets nothing more
+        }
+        if (!socket.write(handle(*session, request), replyTimeoutMs))
             break;
     }
-    socket.abort();
 }
 
 } // namespace
@@ -72,12 +64,9 @@ void Listener::incomingConnection(qintptr socketDescriptor)
 {
     if (m_active.fetchAndAddOrdered(1) >= m_maxConnections) {
         m_active.fetchAndAddOrdered(-1);
-        QTcpSocket socket;
-        socket.setSocketDescriptor(socketDescriptor);
-        Frames::write(socket,
-                      Wire::errorReply(Exception(QStringLiteral("El servidor de aplicaciones no admite más conexiones"))),
-                      1000);
-        socket.abort();
+        FrameSocket(int(socketDescriptor))
+            .write(Wire::encodeError(Exception(QStringLiteral("El servidor de aplicaciones no admite más conexiones"))),
+                   1000);
         return;
     }
     QThread *thread = QThread::create([this, socketDescriptor] {

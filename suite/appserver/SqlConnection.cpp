@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -31,6 +32,53 @@ int authorizeClientAction(void *, int action, const char *first, const char *, c
         return Schema::isServerTable(QString::fromUtf8(first)) ? SQLITE_DENY : SQLITE_OK;
     default:
         return SQLITE_DENY;
+    }
+}
+
+// One value in COPY's text format.
+void appendCopyValue(QByteArray &line, const QVariant &value)
+{
+    if (value.isNull()) {
+        line += "\\N";
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        line += QByteArray::number(value.toLongLong());
+        return;
+    case QMetaType::Double:
+        line += QByteArray::number(value.toDouble(), 'g', 17);
+        return;
+    case QMetaType::Bool:
+        line += value.toBool() ? 't' : 'f';
+        return;
+    case QMetaType::QByteArray:
+        // bytea's hex form, its backslash doubled for COPY.
+        line += "\\\\x" + value.toByteArray().toHex();
+        return;
+    default:
+        break;
+    }
+    for (const char c : value.toString().toUtf8()) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += c;
+        }
     }
 }
 
@@ -171,4 +219,39 @@ void SqlConnection::transaction(const std::function<void()> &work)
     --m_transactionDepth;
     if (!m_database.commit())
         raiseDatabaseError(m_database.lastError());
+}
+
+void SqlConnection::copyRows(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    if (engine() != Engine::PostgreSQL)
+        throw EDatabaseError(QStringLiteral("COPY sólo existe en PostgreSQL"));
+    const QVariant handle = m_database.driver()->handle();
+    PGconn *connection = handle.isValid() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    if (!connection)
+        throw EDatabaseError(QStringLiteral("La conexión con PostgreSQL no está abierta"));
+    const auto fail = [connection](PGresult *result) {
+        const QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        if (result)
+            PQclear(result);
+        throw EDatabaseError(message);
+    };
+    const QByteArray command = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(u',')).toUtf8();
+    PGresult *started = PQexec(connection, command.constData());
+    if (PQresultStatus(started) != PGRES_COPY_IN)
+        fail(started);
+    PQclear(started);
+    QByteArray data;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        appendCopyValue(data, values[i]);
+        data += (i + 1) % columns.size() == 0 ? '\n' : '\t';
+    }
+    if (PQputCopyData(connection, data.constData(), int(data.size())) != 1 || PQputCopyEnd(connection, nullptr) != 1)
+        fail(nullptr);
+    PGresult *finished = PQgetResult(connection);
+    if (PQresultStatus(finished) != PGRES_COMMAND_OK)
+        fail(finished);
+    PQclear(finished);
+    // The command's end: COPY leaves no further result, but libpq needs to be asked.
+    while (PGresult *rest = PQgetResult(connection))
+        PQclear(rest);
 }

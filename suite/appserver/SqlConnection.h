@@ -40,6 +40,9 @@ public:
     QSqlQuery &run(const QString &sql, const QVariantList &values = {});
     // Runs a statement without preparing it (schema, transaction control).
     void execute(const QString &sql);
+    // Loads rows into a PostgreSQL table with COPY: the values of each row in column order, row
+    // after row. Texts, numbers, booleans, bytes and nulls only.
+    void copyRows(const QString &table, const QStringList &columns, const QVariantList &values);
     // Runs the work in one transaction: committed when it returns, rolled back when it throws.
     // Nested calls join the outer transaction.
     void transaction(const std::function<void()> &work);

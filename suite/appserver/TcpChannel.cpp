@@ -1,68 +1,57 @@
 #include "TcpChannel.h"
 
-#include "Frames.h"
 #include "Wire.h"
 #include "rtl/Exceptions.h"
 
-#include <QCborArray>
-
 TcpChannel::TcpChannel(const QString &host, quint16 port, int callTimeoutMs)
-    : m_address(QStringLiteral("%1:%2").arg(host).arg(port)), m_callTimeoutMs(callTimeoutMs)
+    : m_address(QStringLiteral("%1:%2").arg(host).arg(port)), m_callTimeoutMs(callTimeoutMs),
+      m_socket(FrameSocket::connectTo(host, port, connectTimeoutMs))
 {
-    m_socket.connectToHost(host, port);
-    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    if (!m_socket.waitForConnected(connectTimeoutMs)) {
-        throw Exception(QStringLiteral("No se pudo conectar con el servidor de aplicaciones en %1: %2")
-                            .arg(m_address, m_socket.errorString()));
-    }
-}
-
-TcpChannel::~TcpChannel()
-{
-    m_socket.abort();
 }
 
 void TcpChannel::fail(const QString &reason)
 {
-    m_socket.abort();
+    m_socket.close();
     throw Exception(QStringLiteral("Servidor de aplicaciones en %1: %2").arg(m_address, reason));
 }
 
-QCborMap TcpChannel::exchange(const QCborMap &request)
+Wire::Reply TcpChannel::exchange(const QByteArray &request)
 {
-    if (m_socket.state() != QAbstractSocket::ConnectedState)
+    if (!m_socket.isOpen())
         fail(QStringLiteral("la conexión está cerrada"));
-    if (!Frames::write(m_socket, request, m_callTimeoutMs))
+    if (!m_socket.write(request, m_callTimeoutMs))
         fail(QStringLiteral("la conexión se perdió al enviar la llamada"));
-    QCborMap reply;
-    switch (Frames::read(m_socket, Frames::replyLimit, m_callTimeoutMs, m_callTimeoutMs, reply)) {
-    case Frames::Status::Ok:
+    QByteArrayView body;
+    switch (m_socket.read(FrameSocket::replyLimit, m_callTimeoutMs, m_callTimeoutMs, body)) {
+    case FrameSocket::Status::Ok:
         break;
-    case Frames::Status::Closed:
+    case FrameSocket::Status::Closed:
         fail(QStringLiteral("el servidor cerró la conexión durante la llamada"));
-    case Frames::Status::TimedOut:
+    case FrameSocket::Status::TimedOut:
         fail(QStringLiteral("el servidor no respondió a tiempo"));
-    case Frames::Status::TooLarge:
+    case FrameSocket::Status::TooLarge:
         fail(QStringLiteral("la respuesta excede el tamaño permitido"));
-    case Frames::Status::Malformed:
+    }
+    Wire::Reply reply;
+    try {
+        reply = Wire::decodeReply(body);
+    } catch (const Wire::EMalformedMessage &) {
         fail(QStringLiteral("respuesta mal formada"));
     }
-    if (!reply.value(QStringLiteral("ok")).toBool())
-        Wire::errorOf(reply)->raise();
+    if (!reply.ok)
+        reply.error()->raise();
     return reply;
 }
 
 Variant TcpChannel::call(const QString &method, VariantList &args)
 {
-    const QCborMap reply = exchange(Wire::callRequest(method, args));
-    const QCborArray returned = reply.value(QStringLiteral("args")).toArray();
-    for (qsizetype i = 0; i < returned.size() && i < args.size(); ++i)
-        args[i] = Wire::toVariant(returned.at(i));
-    return Wire::toVariant(reply.value(QStringLiteral("result")));
+    Wire::Reply reply = exchange(Wire::encodeCall(method, args));
+    for (qsizetype i = 0; i < reply.args.size() && i < args.size(); ++i)
+        args[i] = std::move(reply.args[i]);
+    return reply.result;
 }
 
 DataPacket TcpChannel::getRecords(const QString &providerName, const QString &commandText, const TParams &params)
 {
-    return Wire::toPacket(exchange(Wire::recordsRequest(providerName, commandText, params))
-                              .value(QStringLiteral("packet")));
+    return std::move(exchange(Wire::encodeRecords(providerName, commandText, params)).packet);
 }

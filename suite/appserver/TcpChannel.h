@@ -1,9 +1,8 @@
 #pragma once
 
+#include "FrameSocket.h"
 #include "ServerChannel.h"
-
-#include <QCborMap>
-#include <QTcpSocket>
+#include "Wire.h"
 
 // A session with a server over TCP: one connection, one request at a time.
 class TcpChannel : public ServerChannel
@@ -14,17 +13,16 @@ public:
 
     // Raises Exception when the server cannot be reached.
     TcpChannel(const QString &host, quint16 port, int callTimeoutMs = defaultCallTimeoutMs);
-    ~TcpChannel() override;
 
     Variant call(const QString &method, VariantList &args) override;
     DataPacket getRecords(const QString &providerName, const QString &commandText, const TParams &params) override;
-    bool isOpen() const override { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    bool isOpen() const override { return m_socket.isOpen(); }
 
 private:
-    QCborMap exchange(const QCborMap &request);
+    Wire::Reply exchange(const QByteArray &request);
     [[noreturn]] void fail(const QString &reason);
 
     QString m_address;
     int m_callTimeoutMs;
-    QTcpSocket m_socket;
+    FrameSocket m_socket;
 };

@@ -1,9 +1,10 @@
 #include "Wire.h"
 
-#include <QCborArray>
-#include <QCborValue>
+#include <cbor.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace Wire {
 namespace {
@@ -17,234 +18,687 @@ enum Tag : quint64 {
     BoundedArrayTag = 0x5A04,
 };
 
-QCborValue tagged(Tag tag, const QCborValue &value)
+// Variant arrays nest; a message nesting deeper than this is refused rather than recursed into.
+constexpr int maxDepth = 32;
+
+// Writes CBOR items into a growing buffer with libcbor's encoders. Lengths are always definite.
+class Encoder
 {
-    return QCborValue(QCborTag(tag), value);
+public:
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+    void startMap(quint64 entries) { put(cbor_encode_map_start, size_t(entries)); }
+    void startArray(quint64 entries) { put(cbor_encode_array_start, size_t(entries)); }
+
+    void writeKey(QLatin1StringView key)
+    {
+        put(cbor_encode_string_start, size_t(key.size()));
+        writeRaw(key.data(), key.size());
+    }
+    void writeText(const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        put(cbor_encode_string_start, size_t(utf8.size()));
+        writeRaw(utf8.constData(), utf8.size());
+    }
+    void writeBytes(const QByteArray &bytes)
+    {
+        put(cbor_encode_bytestring_start, size_t(bytes.size()));
+        writeRaw(bytes.constData(), bytes.size());
+    }
+    void writeInteger(qint64 value)
+    {
+        if (value >= 0)
+            put(cbor_encode_uint, uint64_t(value));
+        else
+            put(cbor_encode_negint, uint64_t(-(value + 1)));
+    }
+    void writeBool(bool value) { put(cbor_encode_bool, value); }
+    void writeTag(Tag tag) { put(cbor_encode_tag, uint64_t(tag)); }
+
+    void writeVariant(const Variant &value)
+    {
+        switch (value.kind()) {
+        case Variant::Kind::Empty:
+            put(cbor_encode_undef);
+            return;
+        case Variant::Kind::Null:
+            put(cbor_encode_null);
+            return;
+        case Variant::Kind::Smallint:
+            writeTag(SmallintTag);
+            writeInteger(value.toInt());
+            return;
+        case Variant::Kind::Integer:
+            writeInteger(value.toInt());
+            return;
+        case Variant::Kind::Int64:
+            writeTag(Int64Tag);
+            writeInteger(value.toInt64());
+            return;
+        case Variant::Kind::Double:
+            put(cbor_encode_double, value.toDouble());
+            return;
+        case Variant::Kind::Currency:
+            writeTag(CurrencyTag);
+            writeInteger(std::llround(value.toDouble() * 10000.0));
+            return;
+        case Variant::Kind::Date:
+            writeTag(DateTag);
+            put(cbor_encode_double, value.toDate());
+            return;
+        case Variant::Kind::String:
+            writeText(value.toString());
+            return;
+        case Variant::Kind::Boolean:
+            writeBool(value.toBool());
+            return;
+        case Variant::Kind::Bytes:
+            writeBytes(value.toBytes());
+            return;
+        case Variant::Kind::Array:
+            if (value.lowBound() != 0) {
+                writeTag(BoundedArrayTag);
+                startArray(2);
+                writeInteger(value.lowBound());
+            }
+            writeVariants(value.elements());
+            return;
+        }
+    }
+
+    void writeVariants(const VariantList &values)
+    {
+        startArray(quint64(values.size()));
+        for (const Variant &value : values)
+            writeVariant(value);
+    }
+
+private:
+    // Room for the longest item head CBOR has, then libcbor's encoder writes it there.
+    template<typename Encode, typename... Args>
+    void put(Encode encode, Args... args)
+    {
+        reserve(9);
+        m_size += qsizetype(encode(args..., reinterpret_cast<unsigned char *>(m_bytes.data()) + m_size,
+                                   size_t(m_bytes.size() - m_size)));
+    }
+
+    void writeRaw(const char *data, qsizetype size)
+    {
+        reserve(size);
+        std::memcpy(m_bytes.data() + m_size, data, size_t(size));
+        m_size += size;
+    }
+
+    void reserve(qsizetype more)
+    {
+        if (m_bytes.size() - m_size < more)
+            m_bytes.resize(qMax(2 * m_bytes.size(), m_size + more + 256));
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
+// One CBOR item as libcbor's streaming decoder reports it: a head, with a string's bytes.
+struct Item
+{
+    enum class Kind { Unsigned, Negative, Bytes, Text, Array, Map, Tag, Real, Bool, Null, Undefined, Unsupported };
+    Kind kind = Kind::Unsupported;
+    quint64 number = 0; // an integer's magnitude (a negative one is -1 - number), a count, a tag
+    double real = 0;
+    bool flag = false;
+    const char *data = nullptr;
+    size_t length = 0;
+};
+
+template<Item::Kind kind, typename T>
+void onNumber(void *item, T value)
+{
+    *static_cast<Item *>(item) = {kind, quint64(value)};
 }
 
-QCborArray fromList(const VariantList &values)
+template<Item::Kind kind>
+void onString(void *item, cbor_data data, size_t length)
 {
-    QCborArray array;
-    for (const Variant &value : values)
-        array.append(fromVariant(value));
-    return array;
+    Item &target = *static_cast<Item *>(item);
+    target = {kind};
+    target.data = reinterpret_cast<const char *>(data);
+    target.length = length;
 }
 
-VariantList toList(const QCborArray &array)
+template<Item::Kind kind>
+void onSimple(void *item)
 {
-    VariantList values;
-    values.reserve(array.size());
-    for (const QCborValue &value : array)
-        values.append(toVariant(value));
-    return values;
+    *static_cast<Item *>(item) = {kind};
 }
 
-Variant fromTagged(const QCborValue &value)
+template<typename T>
+void onReal(void *item, T value)
 {
-    const QCborValue inner = value.taggedValue();
-    switch (quint64(value.tag())) {
-    case SmallintTag:
-        return static_cast<int16_t>(inner.toInteger());
-    case Int64Tag:
-        return static_cast<int64_t>(inner.toInteger());
-    case CurrencyTag:
-        return Variant::fromCurrency(double(inner.toInteger()) / 10000.0);
-    case DateTag:
-        return Variant::fromDate(inner.toDouble());
-    case BoundedArrayTag: {
-        const QCborArray pair = inner.toArray();
-        const int low = int(pair.at(0).toInteger());
-        const QCborArray elements = pair.at(1).toArray();
-        Variant array = Variant::array(low, low + int(elements.size()) - 1);
+    Item &target = *static_cast<Item *>(item);
+    target = {Item::Kind::Real};
+    target.real = double(value);
+}
+
+void onBool(void *item, bool value)
+{
+    Item &target = *static_cast<Item *>(item);
+    target = {Item::Kind::Bool};
+    target.flag = value;
+}
+
+// Indefinite lengths, which this transport never writes, come back as Unsupported.
+cbor_callbacks itemCallbacks()
+{
+    cbor_callbacks callbacks = cbor_empty_callbacks;
+    callbacks.uint8 = onNumber<Item::Kind::Unsigned, uint8_t>;
+    callbacks.uint16 = onNumber<Item::Kind::Unsigned, uint16_t>;
+    callbacks.uint32 = onNumber<Item::Kind::Unsigned, uint32_t>;
+    callbacks.uint64 = onNumber<Item::Kind::Unsigned, uint64_t>;
+    callbacks.negint8 = onNumber<Item::Kind::Negative, uint8_t>;
+    callbacks.negint16 = onNumber<Item::Kind::Negative, uint16_t>;
+    callbacks.negint32 = onNumber<Item::Kind::Negative, uint32_t>;
+    callbacks.negint64 = onNumber<Item::Kind::Negative, uint64_t>;
+    callbacks.byte_string = onString<Item::Kind::Bytes>;
+    callbacks.string = onString<Item::Kind::Text>;
+    callbacks.byte_string_start = onSimple<Item::Kind::Unsupported>;
+    callbacks.string_start = onSimple<Item::Kind::Unsupported>;
+    callbacks.array_start = onNumber<Item::Kind::Array, size_t>;
+    callbacks.indef_array_start = onSimple<Item::Kind::Unsupported>;
+    callbacks.map_start = onNumber<Item::Kind::Map, size_t>;
+    callbacks.indef_map_start = onSimple<Item::Kind::Unsupported>;
+    callbacks.tag = onNumber<Item::Kind::Tag, uint64_t>;
+    callbacks.float2 = onReal<float>;
+    callbacks.float4 = onReal<float>;
+    callbacks.float8 = onReal<double>;
+    callbacks.undefined = onSimple<Item::Kind::Undefined>;
+    callbacks.null = onSimple<Item::Kind::Null>;
+    callbacks.boolean = onBool;
+    callbacks.indef_break = onSimple<Item::Kind::Unsupported>;
+    return callbacks;
+}
+
+// Reads CBOR items in order from a buffer, one head at a time, with libcbor's streaming decoder.
+class Decoder
+{
+public:
+    explicit Decoder(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    [[noreturn]] static void malformed()
+    {
+        throw EMalformedMessage(QStringLiteral("Mensaje mal formado"));
+    }
+
+    // Visits each entry of a map, with the next item being the entry's value.
+    template<typename Visit>
+    void readMap(Visit visit)
+    {
+        const quint64 entries = take(Item::Kind::Map).number;
+        for (quint64 i = 0; i < entries; ++i) {
+            const QString key = readText();
+            visit(key);
+        }
+    }
+
+    // Visits each element of an array.
+    template<typename Visit>
+    void readArray(Visit visit)
+    {
+        const quint64 elements = take(Item::Kind::Array).number;
+        for (quint64 i = 0; i < elements; ++i)
+            visit();
+    }
+
+    void skip(int depth = 0)
+    {
+        if (depth > maxDepth)
+            malformed();
+        const Item item = take();
+        const quint64 nested = item.kind == Item::Kind::Array ? item.number
+                               : item.kind == Item::Kind::Map ? 2 * item.number
+                               : item.kind == Item::Kind::Tag ? 1
+                                                              : 0;
+        for (quint64 i = 0; i < nested; ++i)
+            skip(depth + 1);
+    }
+
+    void finish()
+    {
+        if (m_offset != m_bytes.size())
+            malformed();
+    }
+
+    QString readText()
+    {
+        const Item item = take(Item::Kind::Text);
+        return QString::fromUtf8(item.data, qsizetype(item.length));
+    }
+
+    QByteArray readBytes()
+    {
+        const Item item = take(Item::Kind::Bytes);
+        return QByteArray(item.data, qsizetype(item.length));
+    }
+
+    // Only what fits in 64 signed bits is ours.
+    qint64 readInteger()
+    {
+        const Item item = take();
+        constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
+        if (item.kind == Item::Kind::Unsigned && item.number <= largest)
+            return qint64(item.number);
+        if (item.kind == Item::Kind::Negative && item.number <= largest)
+            return -qint64(item.number) - 1;
+        malformed();
+    }
+
+    double readDouble()
+    {
+        const Item &item = peek();
+        if (item.kind == Item::Kind::Unsigned || item.kind == Item::Kind::Negative)
+            return double(readInteger());
+        return take(Item::Kind::Real).real;
+    }
+
+    bool readBool() { return take(Item::Kind::Bool).flag; }
+
+    Variant readVariant(int depth = 0)
+    {
+        if (depth > maxDepth)
+            malformed();
+        switch (peek().kind) {
+        case Item::Kind::Unsigned:
+        case Item::Kind::Negative: {
+            const qint64 number = readInteger();
+            if (number >= INT32_MIN && number <= INT32_MAX)
+                return static_cast<int32_t>(number);
+            return static_cast<int64_t>(number);
+        }
+        case Item::Kind::Real:
+            return readDouble();
+        case Item::Kind::Text:
+            return readText();
+        case Item::Kind::Bytes:
+            return readBytes();
+        case Item::Kind::Array:
+            return Variant(readVariants(depth + 1));
+        case Item::Kind::Tag:
+            return readTagged(depth);
+        case Item::Kind::Bool:
+            return readBool();
+        case Item::Kind::Null:
+            take();
+            return Variant::null();
+        case Item::Kind::Undefined:
+            take();
+            return {};
+        case Item::Kind::Map:
+        case Item::Kind::Unsupported:
+            break;
+        }
+        malformed();
+    }
+
+    VariantList readVariants(int depth = 0)
+    {
+        VariantList values;
+        readArray([&] { values.append(readVariant(depth)); });
+        return values;
+    }
+
+private:
+    const Item &peek()
+    {
+        if (m_peekedSize == 0) {
+            static const cbor_callbacks callbacks = itemCallbacks();
+            const cbor_decoder_result result =
+                cbor_stream_decode(reinterpret_cast<cbor_data>(m_bytes.data()) + m_offset,
+                                   size_t(m_bytes.size() - m_offset), &callbacks, &m_item);
+            if (result.status != CBOR_DECODER_FINISHED || result.read == 0 || m_item.kind == Item::Kind::Unsupported)
+                malformed();
+            m_peekedSize = qsizetype(result.read);
+        }
+        return m_item;
+    }
+
+    Item take()
+    {
+        peek();
+        m_offset += m_peekedSize;
+        m_peekedSize = 0;
+        return m_item;
+    }
+
+    Item take(Item::Kind kind)
+    {
+        const Item item = take();
+        if (item.kind != kind)
+            malformed();
+        return item;
+    }
+
+    Variant readTagged(int depth)
+    {
+        switch (take(Item::Kind::Tag).number) {
+        case SmallintTag: {
+            const qint64 number = readInteger();
+            if (number < INT16_MIN || number > INT16_MAX)
+                malformed();
+            return static_cast<int16_t>(number);
+        }
+        case Int64Tag:
+            return static_cast<int64_t>(readInteger());
+        case CurrencyTag:
+            return Variant::fromCurrency(double(readInteger()) / 10000.0);
+        case DateTag:
+            return Variant::fromDate(readDouble());
+        case BoundedArrayTag:
+            return readBoundedArray(depth);
+        default:
+            malformed();
+        }
+    }
+
+    Variant readBoundedArray(int depth)
+    {
+        if (take(Item::Kind::Array).number != 2)
+            malformed();
+        const qint64 low = readInteger();
+        if (low < INT32_MIN / 2 || low > INT32_MAX / 2)
+            malformed();
+        VariantList elements = readVariants(depth + 1);
+        Variant array = Variant::array(int(low), int(low) + int(elements.size()) - 1);
         for (qsizetype i = 0; i < elements.size(); ++i)
-            array[low + int(i)] = toVariant(elements.at(i));
+            array[int(low) + int(i)] = std::move(elements[i]);
         return array;
     }
-    default:
-        throw EVariantError(QStringLiteral("Valor desconocido en el mensaje del servidor"));
+
+    QByteArrayView m_bytes;
+    qsizetype m_offset = 0;
+    Item m_item;
+    qsizetype m_peekedSize = 0; // the head of m_item not yet taken; 0 when none is peeked
+};
+
+TFieldType readFieldType(Decoder &decoder)
+{
+    const qint64 type = decoder.readInteger();
+    if (type < ftUnknown || type > ftSingle)
+        Decoder::malformed();
+    return static_cast<TFieldType>(type);
+}
+
+void writeParams(Encoder &encoder, const TParams &params)
+{
+    encoder.startArray(quint64(params.Count()));
+    for (int i = 0; i < params.Count(); ++i) {
+        const TParam &param = params[i];
+        encoder.startArray(3);
+        encoder.writeText(param.Name());
+        encoder.writeInteger(int(param.DataType()));
+        encoder.writeVariant(param.Value());
     }
 }
 
-ColumnDef toColumn(const QCborArray &array)
+TParams readParams(Decoder &decoder)
+{
+    TParams params;
+    decoder.readArray([&] {
+        QString name;
+        TFieldType type = ftUnknown;
+        Variant value;
+        int part = 0;
+        decoder.readArray([&] {
+            switch (part++) {
+            case 0:
+                name = decoder.readText();
+                break;
+            case 1:
+                type = readFieldType(decoder);
+                break;
+            case 2:
+                value = decoder.readVariant();
+                break;
+            default:
+                Decoder::malformed();
+            }
+        });
+        if (part != 3)
+            Decoder::malformed();
+        params.CreateParam(type, name, ptInput).SetValue(value);
+    });
+    return params;
+}
+
+void writePacket(Encoder &encoder, const DataPacket &packet)
+{
+    encoder.startMap(2);
+    encoder.writeKey(QLatin1StringView("columns"));
+    encoder.startArray(quint64(packet.columnCount()));
+    for (const ColumnDef &column : packet.columns()) {
+        encoder.startArray(4);
+        encoder.writeText(column.name);
+        encoder.writeInteger(int(column.dataType));
+        encoder.writeInteger(column.size);
+        encoder.writeBool(column.required);
+    }
+    encoder.writeKey(QLatin1StringView("rows"));
+    encoder.startArray(quint64(packet.rowCount()));
+    for (int row = 0; row < packet.rowCount(); ++row) {
+        encoder.startArray(quint64(packet.columnCount()));
+        for (int column = 0; column < packet.columnCount(); ++column)
+            encoder.writeVariant(packet.value(row, column));
+    }
+}
+
+ColumnDef readColumn(Decoder &decoder)
 {
     ColumnDef column;
-    column.name = array.at(0).toString();
-    column.dataType = static_cast<TFieldType>(array.at(1).toInteger());
-    column.size = int(array.at(2).toInteger());
-    column.required = array.at(3).toBool();
+    int part = 0;
+    decoder.readArray([&] {
+        switch (part++) {
+        case 0:
+            column.name = decoder.readText();
+            break;
+        case 1:
+            column.dataType = readFieldType(decoder);
+            break;
+        case 2: {
+            const qint64 size = decoder.readInteger();
+            if (size < 0 || size > INT32_MAX)
+                Decoder::malformed();
+            column.size = int(size);
+            break;
+        }
+        case 3:
+            column.required = decoder.readBool();
+            break;
+        default:
+            Decoder::malformed();
+        }
+    });
+    if (part != 4)
+        Decoder::malformed();
     return column;
+}
+
+DataPacket readPacket(Decoder &decoder)
+{
+    QVector<ColumnDef> columns;
+    bool haveColumns = false;
+    DataPacket packet;
+    decoder.readMap([&](const QString &key) {
+        if (key == QLatin1String("columns")) {
+            decoder.readArray([&] { columns.append(readColumn(decoder)); });
+            packet = DataPacket(columns);
+            haveColumns = true;
+        } else if (key == QLatin1String("rows")) {
+            if (!haveColumns)
+                Decoder::malformed();
+            VariantList values(columns.size());
+            decoder.readArray([&] {
+                qsizetype cell = 0;
+                decoder.readArray([&] {
+                    if (cell == values.size())
+                        Decoder::malformed();
+                    values[cell++] = decoder.readVariant();
+                });
+                if (cell != values.size())
+                    Decoder::malformed();
+                packet.appendRow(values);
+            });
+        } else {
+            decoder.skip();
+        }
+    });
+    return packet;
+}
+
+// One message filling all of the bytes; values the runtime refuses (a text in a number column,
+// say) make the message malformed too.
+template<typename Message, typename Read>
+Message decodeWhole(QByteArrayView bytes, Read read)
+{
+    Decoder decoder(bytes);
+    Message message;
+    try {
+        read(decoder, message);
+    } catch (const EMalformedMessage &) {
+        throw;
+    } catch (const Exception &) {
+        Decoder::malformed();
+    }
+    decoder.finish();
+    return message;
 }
 
 } // namespace
 
-QCborValue fromVariant(const Variant &value)
+QByteArray encodeCall(const QString &method, const VariantList &args)
 {
-    switch (value.kind()) {
-    case Variant::Kind::Empty:
-        return QCborValue(QCborSimpleType::Undefined);
-    case Variant::Kind::Null:
-        return QCborValue(nullptr);
-    case Variant::Kind::Smallint:
-        return tagged(SmallintTag, value.toInt());
-    case Variant::Kind::Integer:
-        return value.toInt();
-    case Variant::Kind::Int64:
-        return tagged(Int64Tag, qint64(value.toInt64()));
-    case Variant::Kind::Double:
-        return value.toDouble();
-    case Variant::Kind::Currency:
-        return tagged(CurrencyTag, qint64(std::llround(value.toDouble() * 10000.0)));
-    case Variant::Kind::Date:
-        return tagged(DateTag, value.toDate());
-    case Variant::Kind::String:
-        return value.toString();
-    case Variant::Kind::Boolean:
-        return value.toBool();
-    case Variant::Kind::Bytes:
-        return value.toBytes();
-    case Variant::Kind::Array:
-        if (value.lowBound() == 0)
-            return fromList(value.elements());
-        return tagged(BoundedArrayTag, QCborArray{value.lowBound(), fromList(value.elements())});
-    }
-    return {};
+    Encoder encoder;
+    encoder.startMap(3);
+    encoder.writeKey(QLatin1StringView("op"));
+    encoder.writeText(QStringLiteral("call"));
+    encoder.writeKey(QLatin1StringView("method"));
+    encoder.writeText(method);
+    encoder.writeKey(QLatin1StringView("args"));
+    encoder.writeVariants(args);
+    return encoder.take();
 }
 
-Variant toVariant(const QCborValue &value)
+QByteArray encodeRecords(const QString &provider, const QString &commandText, const TParams &params)
 {
-    switch (value.type()) {
-    case QCborValue::Undefined:
-        return {};
-    case QCborValue::Null:
-        return Variant::null();
-    case QCborValue::Integer: {
-        const qint64 number = value.toInteger();
-        if (number >= INT32_MIN && number <= INT32_MAX)
-            return static_cast<int32_t>(number);
-        return static_cast<int64_t>(number);
-    }
-    case QCborValue::Double:
-        return value.toDouble();
-    case QCborValue::String:
-        return value.toString();
-    case QCborValue::True:
-    case QCborValue::False:
-        return value.toBool();
-    case QCborValue::ByteArray:
-        return value.toByteArray();
-    case QCborValue::Array:
-        return Variant(toList(value.toArray()));
-    case QCborValue::Tag:
-        return fromTagged(value);
-    default:
-        throw EVariantError(QStringLiteral("Valor desconocido en el mensaje del servidor"));
-    }
+    Encoder encoder;
+    encoder.startMap(4);
+    encoder.writeKey(QLatin1StringView("op"));
+    encoder.writeText(QStringLiteral("records"));
+    encoder.writeKey(QLatin1StringView("provider"));
+    encoder.writeText(provider);
+    encoder.writeKey(QLatin1StringView("text"));
+    encoder.writeText(commandText);
+    encoder.writeKey(QLatin1StringView("params"));
+    writeParams(encoder, params);
+    return encoder.take();
 }
 
-QCborValue fromParams(const TParams &params)
+QByteArray encodeCallReply(const Variant &result, const VariantList &args)
 {
-    QCborArray array;
-    for (int i = 0; i < params.Count(); ++i) {
-        const TParam &param = params[i];
-        array.append(QCborArray{param.Name(), int(param.DataType()), fromVariant(param.Value())});
-    }
-    return array;
+    Encoder encoder;
+    encoder.startMap(3);
+    encoder.writeKey(QLatin1StringView("ok"));
+    encoder.writeBool(true);
+    encoder.writeKey(QLatin1StringView("result"));
+    encoder.writeVariant(result);
+    encoder.writeKey(QLatin1StringView("args"));
+    encoder.writeVariants(args);
+    return encoder.take();
 }
 
-TParams toParams(const QCborValue &value)
+QByteArray encodeRecordsReply(const DataPacket &packet)
 {
-    TParams params;
-    for (const QCborValue &entry : value.toArray()) {
-        const QCborArray fields = entry.toArray();
-        TParam &param =
-            params.CreateParam(static_cast<TFieldType>(fields.at(1).toInteger()), fields.at(0).toString(), ptInput);
-        param.SetValue(toVariant(fields.at(2)));
-    }
-    return params;
+    Encoder encoder;
+    encoder.startMap(2);
+    encoder.writeKey(QLatin1StringView("ok"));
+    encoder.writeBool(true);
+    encoder.writeKey(QLatin1StringView("packet"));
+    writePacket(encoder, packet);
+    return encoder.take();
 }
 
-QCborValue fromPacket(const DataPacket &packet)
+QByteArray encodeError(const Exception &error)
 {
-    QCborArray columns;
-    for (const ColumnDef &column : packet.columns())
-        columns.append(QCborArray{column.name, int(column.dataType), column.size, column.required});
-    QCborArray rows;
-    for (int row = 0; row < packet.rowCount(); ++row) {
-        QCborArray values;
-        for (int column = 0; column < packet.columnCount(); ++column)
-            values.append(fromVariant(packet.value(row, column)));
-        rows.append(values);
-    }
-    return QCborMap{{QStringLiteral("columns"), columns}, {QStringLiteral("rows"), rows}};
+    Encoder encoder;
+    encoder.startMap(3);
+    encoder.writeKey(QLatin1StringView("ok"));
+    encoder.writeBool(false);
+    encoder.writeKey(QLatin1StringView("class"));
+    encoder.writeText(error.className());
+    encoder.writeKey(QLatin1StringView("message"));
+    encoder.writeText(error.message());
+    return encoder.take();
 }
 
-DataPacket toPacket(const QCborValue &value)
+Request decodeRequest(QByteArrayView bytes)
 {
-    QVector<ColumnDef> columns;
-    for (const QCborValue &column : value[QStringLiteral("columns")].toArray())
-        columns.append(toColumn(column.toArray()));
-    DataPacket packet(columns);
-    const QCborArray rows = value[QStringLiteral("rows")].toArray();
-    packet.reserve(int(rows.size()));
-    VariantList values(columns.size());
-    for (const QCborValue &row : rows) {
-        const QCborArray cells = row.toArray();
-        if (cells.size() != columns.size())
-            throw EDatabaseError(QStringLiteral("Respuesta del servidor mal formada"));
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            values[i] = toVariant(cells.at(i));
-        packet.appendRow(values);
-    }
-    return packet;
+    return decodeWhole<Request>(bytes, [](Decoder &decoder, Request &request) {
+        decoder.readMap([&](const QString &key) {
+            if (key == QLatin1String("op"))
+                request.op = decoder.readText();
+            else if (key == QLatin1String("method"))
+                request.method = decoder.readText();
+            else if (key == QLatin1String("args"))
+                request.args = decoder.readVariants();
+            else if (key == QLatin1String("provider"))
+                request.provider = decoder.readText();
+            else if (key == QLatin1String("text"))
+                request.text = decoder.readText();
+            else if (key == QLatin1String("params"))
+                request.params = readParams(decoder);
+            else
+                decoder.skip();
+        });
+    });
 }
 
-QCborMap callRequest(const QString &method, const VariantList &args)
+Reply decodeReply(QByteArrayView bytes)
 {
-    return {{QStringLiteral("op"), QStringLiteral("call")},
-            {QStringLiteral("method"), method},
-            {QStringLiteral("args"), fromList(args)}};
+    return decodeWhole<Reply>(bytes, [](Decoder &decoder, Reply &reply) {
+        decoder.readMap([&](const QString &key) {
+            if (key == QLatin1String("ok"))
+                reply.ok = decoder.readBool();
+            else if (key == QLatin1String("result"))
+                reply.result = decoder.readVariant();
+            else if (key == QLatin1String("args"))
+                reply.args = decoder.readVariants();
+            else if (key == QLatin1String("packet"))
+                reply.packet = readPacket(decoder);
+            else if (key == QLatin1String("class"))
+                reply.errorClass = decoder.readText();
+            else if (key == QLatin1String("message"))
+                reply.errorMessage = decoder.readText();
+            else
+                decoder.skip();
+        });
+    });
 }
 
-QCborMap recordsRequest(const QString &provider, const QString &commandText, const TParams &params)
+std::unique_ptr<Exception> Reply::error() const
 {
-    return {{QStringLiteral("op"), QStringLiteral("records")},
-            {QStringLiteral("provider"), provider},
-            {QStringLiteral("text"), commandText},
-            {QStringLiteral("params"), fromParams(params)}};
-}
-
-QCborMap callReply(const Variant &result, const VariantList &args)
-{
-    return {{QStringLiteral("ok"), true},
-            {QStringLiteral("result"), fromVariant(result)},
-            {QStringLiteral("args"), fromList(args)}};
-}
-
-QCborMap recordsReply(const DataPacket &packet)
-{
-    return {{QStringLiteral("ok"), true}, {QStringLiteral("packet"), fromPacket(packet)}};
-}
-
-QCborMap errorReply(const Exception &error)
-{
-    return {{QStringLiteral("ok"), false},
-            {QStringLiteral("class"), error.className()},
-            {QStringLiteral("message"), error.message()}};
-}
-
-std::unique_ptr<Exception> errorOf(const QCborMap &reply)
-{
-    const QString className = reply.value(QStringLiteral("class")).toString();
-    const QString message = reply.value(QStringLiteral("message")).toString();
-    if (className == QLatin1String("EDatabaseError"))
-        return std::make_unique<EDatabaseError>(message);
-    if (className == QLatin1String("EConvertError"))
-        return std::make_unique<EConvertError>(message);
-    if (className == QLatin1String("EVariantError"))
-        return std::make_unique<EVariantError>(message);
-    if (className == QLatin1String("EListError"))
-        return std::make_unique<EListError>(message);
-    return std::make_unique<Exception>(message);
+    if (errorClass == QLatin1String("EDatabaseError"))
+        return std::make_unique<EDatabaseError>(errorMessage);
+    if (errorClass == QLatin1String("EConvertError"))
+        return std::make_unique<EConvertError>(errorMessage);
+    if (errorClass == QLatin1String("EVariantError"))
+        return std::make_unique<EVariantError>(errorMessage);
+    if (errorClass == QLatin1String("EListError"))
+        return std::make_unique<EListError>(errorMessage);
+    return std::make_unique<Exception>(errorMessage);
 }
 
 } // namespace Wire

@@ -5,33 +5,50 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Variant.h"
 
-#include <QCborMap>
-#include <QCborValue>
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include <memory>
 
-// The messages of the TCP transport, as CBOR. A request is a map with "op" "call" (method,
-// args) or "records" (provider, text, params); a reply is a map with "ok" and either the
-// result and the arguments written back, the rows, or the error's class and message.
+// The messages of the TCP transport: each is one CBOR map, written and read as a stream straight
+// from and into the runtime's values. A request has "op" "call" (method, args) or "records"
+// (provider, text, params); a reply has "ok" and either the result and the arguments written
+// back, the rows ("packet": columns, then rows), or the error's class and message.
 namespace Wire {
 
-QCborValue fromVariant(const Variant &value);
-// Raises EVariantError for a value this transport never writes.
-Variant toVariant(const QCborValue &value);
+ZORVAN_DECLARE_EXCEPTION(EMalformedMessage, Exception)
 
-QCborValue fromParams(const TParams &params);
-TParams toParams(const QCborValue &value);
+struct Request
+{
+    QString op;
+    QString method;     // "call"
+    VariantList args;   // "call"
+    QString provider;   // "records"
+    QString text;       // "records"
+    TParams params;     // "records"
+};
 
-QCborValue fromPacket(const DataPacket &packet);
-DataPacket toPacket(const QCborValue &value);
+struct Reply
+{
+    bool ok = false;
+    Variant result;
+    VariantList args;
+    DataPacket packet;
+    QString errorClass;
+    QString errorMessage;
 
-QCborMap callRequest(const QString &method, const VariantList &args);
-QCborMap recordsRequest(const QString &provider, const QString &commandText, const TParams &params);
-QCborMap callReply(const Variant &result, const VariantList &args);
-QCborMap recordsReply(const DataPacket &packet);
-QCborMap errorReply(const Exception &error);
+    // The runtime exception the error stands for, its class kept for the known classes.
+    std::unique_ptr<Exception> error() const;
+};
 
-// The runtime exception a reply's error stands for (its class kept for the known classes).
-std::unique_ptr<Exception> errorOf(const QCborMap &reply);
+QByteArray encodeCall(const QString &method, const VariantList &args);
+QByteArray encodeRecords(const QString &provider, const QString &commandText, const TParams &params);
+QByteArray encodeCallReply(const Variant &result, const VariantList &args);
+QByteArray encodeRecordsReply(const DataPacket &packet);
+QByteArray encodeError(const Exception &error);
+
+// Both raise EMalformedMessage for bytes that are not exactly one message of this transport.
+Request decodeRequest(QByteArrayView bytes);
+Reply decodeReply(QByteArrayView bytes);
 
 } // namespace Wire

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// One connected TCP socket carrying frames: a 4-byte big-endian length, then that many bytes of
+// one message. Plain non-blocking POSIX I/O: a wait first polls the socket for a short while
+// (an answer usually comes within microseconds of the request) and only then sleeps in poll(),
+// which saves the scheduler's wake-up on each of the many small calls a report makes.
+class FrameSocket
+{
+public:
+    static constexpr quint32 requestLimit = 1u << 20; // what the server accepts from a client
+    static constexpr quint32 replyLimit = 512u << 20; // what a client accepts from the server
+
+    enum class Status { Ok, Closed, TimedOut, TooLarge };
+
+    // Takes the descriptor of a connected socket and owns it from then on.
+    explicit FrameSocket(int descriptor);
+    // Raises Exception, with the system's reason, when nothing answers at host:port in time.
+    static FrameSocket connectTo(const QString &host, quint16 port, int timeoutMs);
+
+    FrameSocket(FrameSocket &&other) noexcept;
+    FrameSocket &operator=(FrameSocket &&) = delete;
+    FrameSocket(const FrameSocket &) = delete;
+    ~FrameSocket();
+
+    // Waits up to firstByteMs for a frame to begin and up to restMs for the rest of it. The body
+    // stays valid until the next read.
+    Status read(quint32 limit, int firstByteMs, int restMs, QByteArrayView &body);
+    // False when the frame could not be handed to the network in time; the socket is then closed.
+    bool write(QByteArrayView body, int timeoutMs);
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    void close();
+
+private:
+    // Reads until the buffer holds `bytes` unread bytes.
+    Status fill(qsizetype bytes, int timeoutMs);
+    // Waits for the socket to become readable (POLLIN) or writable (POLLOUT).
+    bool waitFor(short events, int timeoutMs, bool spinFirst);
+
+    int m_descriptor;
+    QByteArray m_buffer; // bytes received, unread from m_start on
+    qsizetype m_start = 0;
+};
