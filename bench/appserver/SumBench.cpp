@@ -176,50 +176,74 @@ void logIn(SDCOMConnection &connection, const BenchDatabase &db)
 
 enum class Route { InProcess, Tcp };
 
-void sum(benchmark::State &state, Engine engine, Route route)
+// A client dataset on its own connection asking for the sum of one contract at a time, timed.
+class SumClient
+{
+public:
+    SumClient(const BenchDatabase &db, Route route)
+    {
+        m_connection.ComputerName = route == Route::InProcess ? db.inProcessName() : db.tcpName();
+        logIn(m_connection, db);
+        m_scratch.SetRemoteServer(&m_connection);
+        m_scratch.SetProviderName(QStringLiteral("DtsPTemporal"));
+        m_micros.reserve(1 << 20);
+    }
+
+    void sumFor(const Contract &contract)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        m_scratch.Close();
+        m_scratch.SetCommandText(sumText);
+        m_scratch.ParamByName(QStringLiteral("codempr")).SetValue(int32_t(contract.company));
+        m_scratch.ParamByName(QStringLiteral("codempl")).SetValue(contract.employee);
+        m_scratch.ParamByName(QStringLiteral("nrocont")).SetValue(contract.number);
+        m_scratch.ParamByName(QStringLiteral("codprot")).SetValue(int16_t(20));
+        m_scratch.ParamByName(QStringLiteral("fecinic")).SetValue(Variant::fromDate(EncodeDate(2024, 3, 1)));
+        m_scratch.ParamByName(QStringLiteral("fecfina")).SetValue(Variant::fromDate(EncodeDate(2024, 3, 15)));
+        m_scratch.Open();
+        m_total += m_scratch.Fields()[0]->AsFloat();
+        m_micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    double medianMicros()
+    {
+        benchmark::DoNotOptimize(m_total);
+        std::nth_element(m_micros.begin(), m_micros.begin() + m_micros.size() / 2, m_micros.end());
+        return m_micros[m_micros.size() / 2];
+    }
+
+private:
+    SDCOMConnection m_connection;
+    TClientDataSet m_scratch;
+    std::vector<double> m_micros;
+    double m_total = 0;
+};
+
+bool skipWithoutEngine(benchmark::State &state, Engine engine)
 {
     if (engine == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("ZORVAN_TEST_PG")) {
         state.SkipWithError("ZORVAN_TEST_PG is not set");
+        return true;
+    }
+    return false;
+}
+
+void sum(benchmark::State &state, Engine engine, Route route)
+{
+    if (skipWithoutEngine(state, engine))
         return;
-    }
     BenchDatabase &db = database(engine);
-    SDCOMConnection connection;
-    connection.ComputerName = route == Route::InProcess ? db.inProcessName() : db.tcpName();
-    logIn(connection, db);
-    TClientDataSet scratch;
-    scratch.SetRemoteServer(&connection);
-    scratch.SetProviderName(QStringLiteral("DtsPTemporal"));
-    const TDateTime from = EncodeDate(2024, 3, 1), to = EncodeDate(2024, 3, 15);
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
+    SumClient client(db, route);
     qsizetype next = 0;
-    double total = 0;
-    for (auto _ : state) {
-        const Contract &contract = db.contracts()[next++ % db.contracts().size()];
-        const auto start = std::chrono::steady_clock::now();
-        scratch.Close();
-        scratch.SetCommandText(sumText);
-        scratch.ParamByName(QStringLiteral("codempr")).SetValue(int32_t(contract.company));
-        scratch.ParamByName(QStringLiteral("codempl")).SetValue(contract.employee);
-        scratch.ParamByName(QStringLiteral("nrocont")).SetValue(contract.number);
-        scratch.ParamByName(QStringLiteral("codprot")).SetValue(int16_t(20));
-        scratch.ParamByName(QStringLiteral("fecinic")).SetValue(Variant::fromDate(from));
-        scratch.ParamByName(QStringLiteral("fecfina")).SetValue(Variant::fromDate(to));
-        scratch.Open();
-        total += scratch.Fields()[0]->AsFloat();
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    benchmark::DoNotOptimize(total);
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
+    for (auto _ : state)
+        client.sumFor(db.contracts()[next++ % db.contracts().size()]);
+    state.counters["median_us"] = client.medianMicros();
 }
 
 void groupBy(benchmark::State &state, Engine engine)
 {
-    if (engine == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("ZORVAN_TEST_PG")) {
-        state.SkipWithError("ZORVAN_TEST_PG is not set");
+    if (skipWithoutEngine(state, engine))
         return;
-    }
     BenchDatabase &db = database(engine);
     SDCOMConnection connection;
     connection.ComputerName = db.inProcessName();

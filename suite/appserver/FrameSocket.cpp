@@ -19,7 +19,7 @@
 
 namespace {
 
-// How long a wait polls before it sleeps: about one round trip of a small call on loopback.
+// How long a read keeps asking before it sleeps: a few round trips of a small call on loopback.
 constexpr qint64 spinNanoseconds = 50'000;
 // What one read asks of the kernel at least; a small frame and the next header come in one.
 constexpr qsizetype readChunk = 64 * 1024;
@@ -119,17 +119,9 @@ FrameSocket FrameSocket::connectTo(const QString &host, quint16 port, int timeou
     throw refuse(systemError(error));
 }
 
-bool FrameSocket::waitFor(short events, int timeoutMs, bool spinFirst)
+bool FrameSocket::waitFor(short events, int timeoutMs)
 {
     pollfd entry{m_descriptor, events, 0};
-    if (spinFirst) {
-        QElapsedTimer spinning;
-        spinning.start();
-        do {
-            if (::poll(&entry, 1, 0) != 0)
-                return true;
-        } while (spinning.nsecsElapsed() < spinNanoseconds);
-    }
     int ready;
     do {
         ready = ::poll(&entry, 1, timeoutMs);
@@ -146,11 +138,12 @@ FrameSocket::Status FrameSocket::fill(qsizetype bytes, int timeoutMs)
         if (m_buffer.isEmpty() && m_buffer.capacity() > 4 * readChunk)
             m_buffer = QByteArray(); // a large reply's room is not kept for the small ones after it
     }
-    while (m_buffer.size() - m_start < bytes) {
+    QElapsedTimer spinning;
+    while (m_buffer.size() < bytes) {
         if (m_descriptor < 0)
             return Status::Closed;
         const qsizetype have = m_buffer.size();
-        const qsizetype want = qMax(bytes - (have - m_start), readChunk);
+        const qsizetype want = qMax(bytes - have, readChunk);
         m_buffer.resize(have + want);
         const ssize_t received = ::recv(m_descriptor, m_buffer.data() + have, size_t(want), 0);
         m_buffer.resize(have + qMax<ssize_t>(0, received));
@@ -160,7 +153,12 @@ FrameSocket::Status FrameSocket::fill(qsizetype bytes, int timeoutMs)
             return Status::Closed;
         if (deadline.hasExpired())
             return Status::TimedOut;
-        if (!waitFor(POLLIN, remainingMs(deadline), true) && deadline.hasExpired())
+        // Nothing yet: ask again at once for a while, then sleep until something comes.
+        if (!spinning.isValid())
+            spinning.start();
+        if (spinning.nsecsElapsed() < spinNanoseconds)
+            continue;
+        if (!waitFor(POLLIN, remainingMs(deadline)) && deadline.hasExpired())
             return Status::TimedOut;
     }
     return Status::Ok;
@@ -199,7 +197,7 @@ bool FrameSocket::write(QByteArrayView body, int timeoutMs)
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             break;
-        if (deadline.hasExpired() || !waitFor(POLLOUT, remainingMs(deadline), false))
+        if (deadline.hasExpired() || !waitFor(POLLOUT, remainingMs(deadline)))
             break;
     }
     if (sent == frame.size())

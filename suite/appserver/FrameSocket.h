@@ -5,9 +5,9 @@
 #include <QString>
 
 // One connected TCP socket carrying frames: a 4-byte big-endian length, then that many bytes of
-// one message. Plain non-blocking POSIX I/O: a wait first polls the socket for a short while
-// (an answer usually comes within microseconds of the request) and only then sleeps in poll(),
-// which saves the scheduler's wake-up on each of the many small calls a report makes.
+// one message. Plain non-blocking POSIX I/O: a read that finds nothing asks again at once for a
+// short while (an answer usually comes within microseconds of the request) and only then sleeps
+// in poll(), which saves the scheduler's wake-up on each of the many small calls a report makes.
 class FrameSocket
 {
 public:
@@ -38,8 +38,8 @@ public:
 private:
     // Reads until the buffer holds `bytes` unread bytes.
     Status fill(qsizetype bytes, int timeoutMs);
-    // Waits for the socket to become readable (POLLIN) or writable (POLLOUT).
-    bool waitFor(short events, int timeoutMs, bool spinFirst);
+    // Sleeps until the socket becomes readable (POLLIN) or writable (POLLOUT).
+    bool waitFor(short events, int timeoutMs);
 
     int m_descriptor;
     QByteArray m_buffer; // bytes received, unread from m_start on
