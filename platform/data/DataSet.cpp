@@ -45,6 +45,7 @@ struct TDataSet::Impl
     QVector<TField *> persistentFields; // declared by the owner, in the order they were attached
     QVector<TField *> defaultFields;    // made from the result columns while open; owned here
     bool active = false;
+    quint64 openings = 0; // counts the opens, so that a bookmark knows its own
     TDataSetState state = dsInactive;
     int current = -1;
     bool bof = true;
@@ -251,6 +252,7 @@ void TDataSet::Open()
         throw;
     }
     d->active = true;
+    ++d->openings;
     d->state = dsBrowse;
     d->bof = true;
     d->eof = d->rows.rowCount() == 0;
@@ -449,7 +451,7 @@ bool TDataSet::Locate(const QString &keyFields, const Variant &keyValues, TLocat
 
 TBookmark TDataSet::GetBookmark() const
 {
-    return TBookmark{d->active ? d->current : -1};
+    return TBookmark{d->active ? d->current : -1, d->openings};
 }
 
 void TDataSet::GotoBookmark(const TBookmark &bookmark)
@@ -463,7 +465,7 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark)
 
 bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
 {
-    return d->active && bookmark.isValid() && bookmark.record < d->rows.rowCount();
+    return d->active && bookmark.isValid() && bookmark.opening == d->openings && bookmark.record < d->rows.rowCount();
 }
 
 Variant TDataSet::valueAt(int record, const TField *field) const

@@ -18,10 +18,11 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 
 enum TDataSetState { dsInactive, dsBrowse, dsCalcFields };
 
-// A remembered row; valid until the dataset closes.
+// A remembered row; valid until the dataset closes (a reopened dataset refuses it).
 struct TBookmark
 {
     int record = -1;
+    quint64 opening = 0; // which opening of its dataset it was taken in
     bool isValid() const { return record >= 0; }
 };
 

@@ -82,10 +82,47 @@ int textWidth(const TDataSet &dataSet, const TField &field)
     return width;
 }
 
-void writeField(QXmlStreamWriter &xml, const TDataSet &dataSet, const TField &field)
+bool isXmlNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
+}
+
+bool isXmlName(const QString &name)
+{
+    return !name.isEmpty() && (name.front().isLetter() || name.front() == u'_')
+           && std::all_of(name.begin(), name.end(), isXmlNameChar);
+}
+
+// The attribute name each field's values travel under in a row: the field name when it is an XML
+// name, otherwise (an unaliased "sum(x)", say) that name made into one that no other field uses.
+QStringList attributeNames(const QVector<const TField *> &fields)
+{
+    QStringList names;
+    for (const TField *field : fields)
+        names << (isXmlName(field->FieldName()) ? field->FieldName() : QString());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (!names[i].isEmpty())
+            continue;
+        QString base = fields[i]->FieldName();
+        for (QChar &c : base)
+            if (!isXmlNameChar(c))
+                c = u'_';
+        if (base.isEmpty() || !(base.front().isLetter() || base.front() == u'_'))
+            base.prepend(u'_');
+        QString name = base;
+        for (int suffix = 2; names.contains(name, Qt::CaseInsensitive); ++suffix)
+            name = base + QString::number(suffix);
+        names[i] = name;
+    }
+    return names;
+}
+
+void writeField(QXmlStreamWriter &xml, const TDataSet &dataSet, const TField &field, const QString &attributeName)
 {
     xml.writeEmptyElement(QStringLiteral("FIELD"));
-    xml.writeAttribute(QStringLiteral("attrname"), field.FieldName());
+    xml.writeAttribute(QStringLiteral("attrname"), attributeName);
+    if (attributeName != field.FieldName())
+        xml.writeAttribute(QStringLiteral("fieldname"), field.FieldName());
     xml.writeAttribute(QStringLiteral("fieldtype"), fieldTypeText(field));
     const ValueStorage storage = storageOf(field.DataType());
     if (storage == ValueStorage::Text || storage == ValueStorage::Any)
@@ -109,24 +146,26 @@ bool writeXmlDataPacket(QIODevice &device, const TDataSet &dataSet)
         if (field->FieldKind() == fkData)
             fields.append(field);
 
+    const QStringList attributes = attributeNames(fields);
+
     QXmlStreamWriter xml(&device);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("DATAPACKET"));
     xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
     xml.writeStartElement(QStringLiteral("METADATA"));
     xml.writeStartElement(QStringLiteral("FIELDS"));
-    for (const TField *field : fields)
-        writeField(xml, dataSet, *field);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        writeField(xml, dataSet, *fields[i], attributes[i]);
     xml.writeEndElement(); // FIELDS
     xml.writeEmptyElement(QStringLiteral("PARAMS"));
     xml.writeEndElement(); // METADATA
     xml.writeStartElement(QStringLiteral("ROWDATA"));
     for (int record = 0; record < dataSet.RecordCount(); ++record) {
         xml.writeEmptyElement(QStringLiteral("ROW"));
-        for (const TField *field : fields) {
-            const Variant value = dataSet.valueAt(record, field);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const Variant value = dataSet.valueAt(record, fields[i]);
             if (!value.isEmptyOrNull())
-                xml.writeAttribute(field->FieldName(), valueText(*field, value));
+                xml.writeAttribute(attributes[i], valueText(*fields[i], value));
         }
     }
     xml.writeEndElement(); // ROWDATA

@@ -172,14 +172,17 @@ QStringList AccountStore::notes(const QString &programCode, const QString &formN
 void AccountStore::addNote(const QString &programCode, const QString &formName, const QString &userCode,
                            const QString &text)
 {
-    QSqlQuery &last = m_connection.run(
-        QStringLiteral("SELECT MAX(note_number) FROM srv_note WHERE program_code = ? AND form_name = ?"),
-        {programCode, formName});
-    const int number = last.next() ? last.value(0).toInt() + 1 : 1;
-    last.finish();
-    m_connection.run(QStringLiteral("INSERT INTO srv_note (program_code, form_name, note_number, user_code, "
-                                    "written_at, note_text) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {programCode, formName, number, userCode, nowText(), text});
+    // The number is taken in the insert itself, so two sessions adding at once never take the
+    // same one: one statement is atomic on SQLite; on PostgreSQL the lock makes the second insert
+    // wait and read the number the first one wrote.
+    m_connection.transaction([&] {
+        if (m_connection.engine() == Engine::PostgreSQL)
+            m_connection.execute(QStringLiteral("LOCK TABLE srv_note IN SHARE ROW EXCLUSIVE MODE"));
+        m_connection.run(QStringLiteral("INSERT INTO srv_note (program_code, form_name, note_number, user_code, "
+                                        "written_at, note_text) SELECT ?, ?, COALESCE(MAX(note_number), 0) + 1, ?, ?, ? "
+                                        "FROM srv_note WHERE program_code = ? AND form_name = ?"),
+                         {programCode, formName, userCode, nowText(), text, programCode, formName});
+    });
 }
 
 QVector<NoteRecord> AccountStore::noteRecords(const QString &programCode, const QString &formName)

@@ -7,6 +7,9 @@
 
 #include <QSqlQuery>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,6 +183,35 @@ TEST_P(Login, UnknownMethodIsNamed)
     } catch (const Exception &error) {
         EXPECT_TRUE(error.message().contains("BorrarTodo")) << error.message().toStdString();
     }
+}
+
+// Sessions adding notes to one form at the same time each get a number of their own.
+TEST_P(Login, NotesAddedAtOnceAllKeepTheirOwnNumber)
+{
+    constexpr int sessions = 4, notesEach = 15;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures = 0;
+    for (int s = 0; s < sessions; ++s) {
+        writers.emplace_back([&, s] {
+            try {
+                SqlConnection connection(m_database->location(), SqlConnection::Access::ReadWrite);
+                AccountStore accounts(connection);
+                for (int n = 0; n < notesEach; ++n)
+                    accounts.addNote(QStringLiteral("ROzuzuve"), QStringLiteral("FrmPrueba"), QStringLiteral("ADMIN"),
+                                     QStringLiteral("nota %1.%2").arg(s).arg(n));
+            } catch (const Exception &) {
+                ++failures;
+            }
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    EXPECT_EQ(failures, 0);
+    const QVector<NoteRecord> notes =
+        AccountStore(m_database->admin()).noteRecords(QStringLiteral("ROzuzuve"), QStringLiteral("FrmPrueba"));
+    ASSERT_EQ(notes.size(), sessions * notesEach);
+    for (int i = 0; i < notes.size(); ++i)
+        EXPECT_EQ(notes[i].number, i + 1);
 }
 
 TEST(SignIn, PasswordIsCheckedAndOpensASession)

@@ -278,11 +278,16 @@ TEST(DataSetBookmarks, ValidUntilTheRowsGo)
     ds.GotoBookmark(mark);
     EXPECT_EQ(ds.RecNo(), 3);
     EXPECT_FALSE(ds.Eof()) << "a loop that goes on after a bookmark must not stop at once";
-    EXPECT_FALSE(ds.BookmarkValid(TBookmark{7}));
-    EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.GotoBookmark(TBookmark{7}); }), QStringLiteral("QryTest: Record not found"));
+    const TBookmark beyond{7, mark.opening};
+    EXPECT_FALSE(ds.BookmarkValid(beyond));
+    EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.GotoBookmark(beyond); }), QStringLiteral("QryTest: Record not found"));
     EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.SetRecNo(4); }), QStringLiteral("QryTest: Record 4 is out of range (1 to 3)"));
     ds.Close();
     EXPECT_FALSE(ds.BookmarkValid(mark));
+    // The same row number in new rows is another row.
+    ds.Open();
+    EXPECT_FALSE(ds.BookmarkValid(mark));
+    EXPECT_THROW(ds.GotoBookmark(mark), EDatabaseError);
 }
 
 } // namespace

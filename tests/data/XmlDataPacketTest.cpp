@@ -124,6 +124,32 @@ TEST_F(XmlDataPacket, CalculatedFieldsStayOut)
     EXPECT_EQ(packet.rows[1].size(), 1);
 }
 
+// Column names a statement gives without an alias are no XML names; the file must still read.
+TEST_F(XmlDataPacket, ColumnNamesThatAreNoXmlNamesStillMakeAFile)
+{
+    ServedDataSet sums(makePacket({{QStringLiteral("sum(a.val_acum)"), ftFloat},
+                                   {QStringLiteral("sum_a.val_acum_"), ftFloat},
+                                   {QStringLiteral("1 total"), ftInteger}},
+                                  {{Variant(10.5), Variant(2.0), Variant(int32_t(3))}}));
+    sums.dataSet.Open();
+    sums.dataSet.SaveToFile(target(QStringLiteral("sums.xml")));
+    const ReadPacket packet = readPacket(target(QStringLiteral("sums.xml")));
+    ASSERT_EQ(packet.fields.size(), 3);
+    const struct
+    {
+        const char *attribute, *fieldName;
+    } expected[] = {{"sum_a.val_acum_2", "sum(a.val_acum)"}, {"sum_a.val_acum_", ""}, {"_1_total", "1 total"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(packet.fields[i].value(QLatin1String("attrname")), QString::fromUtf8(expected[i].attribute));
+        EXPECT_EQ(packet.fields[i].value(QLatin1String("fieldname")), QString::fromUtf8(expected[i].fieldName));
+    }
+    ASSERT_EQ(packet.rows.size(), 1);
+    EXPECT_EQ(packet.rows[0].value(QLatin1String("sum_a.val_acum_2")), QStringLiteral("10.5"));
+    EXPECT_EQ(packet.rows[0].value(QLatin1String("sum_a.val_acum_")), QStringLiteral("2"));
+    EXPECT_EQ(packet.rows[0].value(QLatin1String("_1_total")), QStringLiteral("3"));
+}
+
 TEST_F(XmlDataPacket, FailuresLeaveNothingHalfWritten)
 {
     EXPECT_FALSE(messageOf<EDatabaseError>([&] { ds.SaveToFile(target(QStringLiteral("closed.xml"))); }).isEmpty());
