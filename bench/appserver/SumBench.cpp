@@ -8,6 +8,7 @@
 #include "suite/appserver/AccountStore.h"
 #include "suite/appserver/DemoData.h"
 #include "suite/mendrel/SDCOMConnection.h"
+#include "tests/appserver/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -52,24 +53,6 @@ struct Contract
     QString number;
 };
 
-DatabaseLocation postgresBase()
-{
-    DatabaseLocation location;
-    location.engine = Engine::PostgreSQL;
-    for (const QString &pair : qEnvironmentVariable("ZORVAN_TEST_PG").split(u' ', Qt::SkipEmptyParts)) {
-        const QString key = pair.section(u'=', 0, 0), value = pair.section(u'=', 1);
-        if (key == QLatin1String("host"))
-            location.host = value;
-        else if (key == QLatin1String("port"))
-            location.port = value.toInt();
-        else if (key == QLatin1String("dbname"))
-            location.databaseName = value;
-        else if (key == QLatin1String("user"))
-            location.userName = value;
-    }
-    return location;
-}
-
 // One demo database with its token, some contracts to ask for, and a TCP server on it.
 class BenchDatabase
 {
@@ -89,9 +72,9 @@ public:
         if (engine == Engine::SQLite) {
             m_location.path = m_folder.filePath(QStringLiteral("bench.sqlite"));
         } else {
-            m_location = postgresBase();
+            m_location = TestDatabase::postgresBase();
             m_location.databaseName = QStringLiteral("zb_%1").arg(QRandomGenerator::system()->generate(), 0, 16);
-            SqlConnection(postgresBase(), SqlConnection::Access::ReadWrite)
+            SqlConnection(TestDatabase::postgresBase(), SqlConnection::Access::ReadWrite)
                 .execute(QStringLiteral("CREATE DATABASE %1").arg(m_location.databaseName));
         }
         SqlConnection admin(m_location, SqlConnection::Access::Create);
@@ -106,7 +89,7 @@ public:
         m_server.kill();
         m_server.waitForFinished(5000);
         if (m_location.engine == Engine::PostgreSQL) {
-            SqlConnection(postgresBase(), SqlConnection::Access::ReadWrite)
+            SqlConnection(TestDatabase::postgresBase(), SqlConnection::Access::ReadWrite)
                 .execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_location.databaseName));
         }
     }

@@ -30,9 +30,11 @@ public:
     const QVector<DemoSession> &sessions() const { return m_sessions; }
     QString tokenOf(const QString &userCode) const;
 
-private:
+    // The PostgreSQL server ZORVAN_TEST_PG names ("host=... port=... dbname=... user=..."), on
+    // its own database.
     static DatabaseLocation postgresBase();
 
+private:
     QTemporaryDir m_folder;
     DatabaseLocation m_location;
     std::unique_ptr<SqlConnection> m_admin;
