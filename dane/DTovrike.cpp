@@ -1,16 +1,32 @@
 #include "DTovrike.h"
 
+#include "report/PdfExport.h"
+#include "report/Report.h"
+#include "report/xls/XlsExport.h"
 #include "suite/mendrel/SClientDataSet.h"
+#include "suite/mendrel/SDCOMConnection.h"
 
 TDtmTovrike *DtmTovrike = nullptr;
+
+long double gExValFact = 0;
+long double gExValSueldo = 0;
+long double gExCanHoOr = 0;
+long double gExCanHoEx = 0;
+long double gExCanHoDo = 0;
+QString gStNomNiv;
+QString gStTitulo;
 
 TDtmTovrike::TDtmTovrike(QObject *owner)
     : TComponent(owner, QStringLiteral("DtmTovrike"))
 {
-    buildQryNmContr();
+    buildDataSets();
+    buildReports();
+    bindEvents();
 }
 
-void TDtmTovrike::buildQryNmContr()
+TDtmTovrike::~TDtmTovrike() = default;
+
+void TDtmTovrike::buildDataSets()
 {
     QryNmContr = new SClientDataSet(this, QStringLiteral("QryNmContr"));
     QryNmContr->SetProviderName(QStringLiteral("DtsPNmContr"));
@@ -25,4 +41,30 @@ void TDtmTovrike::buildQryNmContr()
     QryNmContr->SQL().Add(QStringLiteral("FROM NM_CONTR A, BI_EMPLE B"));
     QryNmContr->SQL().Add(QStringLiteral("WHERE A.COD_EMPR = B.COD_EMPR"));
     QryNmContr->SQL().Add(QStringLiteral("  AND A.COD_EMPL = B.COD_EMPL"));
+    // TODO(dane-form): the other datasets, persistent fields and providers.
+    QryGnCcost = nullptr;
+    QryNmTProt = nullptr;
+    QryContrNive = nullptr;
+    QryNiveles = nullptr;
+    QryGnNivel = nullptr;
+    CdsTemporal = nullptr;
+    QryGnEmpre = nullptr;
+}
+
+void TDtmTovrike::bindEvents()
+{
+    // TODO(dane-form): bind the handlers of the stored layout.
+}
+
+void TDtmTovrike::SetRemoteServer(SDCOMConnection *connection)
+{
+    QryNmContr->SetRemoteServer(connection);
+}
+
+void TDtmTovrike::QryNmContrAfterOpen(TDataSet *)
+{
+}
+
+void TDtmTovrike::QryNmContrCalcFields(TDataSet *)
+{
 }

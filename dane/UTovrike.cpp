@@ -25,7 +25,7 @@ TFrmTovrike::TFrmTovrike(QObject *owner)
     setAttribute(Qt::WA_DontShowOnScreen);
     // The data module, created first, runs its queries through this form's connection.
     if (DtmTovrike)
-        DtmTovrike->QryNmContr->SetRemoteServer(DCOMCnction);
+        DtmTovrike->SetRemoteServer(DCOMCnction);
 }
 
 void TFrmTovrike::FormCreate(TObject *sender)
