@@ -4,6 +4,7 @@
 #include "MenuWindow.h"
 #include "ModuleLibrary.h"
 
+#include "rtl/CommandLine.h"
 #include "rtl/Exceptions.h"
 
 #include <QApplication>
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QTextStream>
 #include <QTimer>
-
-#include <cstring>
 
 namespace {
 
@@ -23,18 +22,13 @@ struct Options
     HostArguments arguments;
 };
 
-// A screenshot needs no display: without one, Qt draws offscreen.
-void drawOffscreenWithoutDisplay(int argc, char **argv)
+bool hasDisplay()
 {
-    bool screenshot = false;
-    for (int i = 1; i < argc; ++i)
-        screenshot = screenshot || std::strncmp(argv[i], "--screenshot", 12) == 0;
-    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-Options parseOptions(const QApplication &application)
+Options parseOptions()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -61,9 +55,7 @@ Options parseOptions(const QApplication &application)
                                         "file");
     parser.addOptions({module, server, user, protocol, token, menuValue, permissions, filter, versionAndDate,
                        screenshot});
-    parser.process(application);
-    if (!parser.positionalArguments().isEmpty())
-        parser.showHelp(2);
+    parseCommandLine(parser, QCoreApplication::arguments(), 0);
 
     Options options;
     options.moduleFile = parser.value(module);
@@ -101,9 +93,12 @@ bool saveScreenshot(QWidget &window, const QString &fileName)
     return window.grab().save(fileName, "PNG");
 }
 
-int run(QApplication &application)
+int run(bool displayGiven)
 {
-    Options options = parseOptions(application);
+    Options options = parseOptions();
+    if (!displayGiven && options.screenshot.isEmpty())
+        throw Exception(QStringLiteral(
+            "No hay pantalla donde abrir la ventana; --screenshot FILE la dibuja en un PNG sin pantalla."));
     completeFromEmbeddedServer(options.arguments);
     ModuleLibrary module(options.moduleFile);
     MenuWindow window(module);
@@ -126,12 +121,15 @@ int run(QApplication &application)
 
 int main(int argc, char **argv)
 {
-    drawOffscreenWithoutDisplay(argc, argv);
+    // Without a display Qt draws offscreen: enough for the usage text, option errors and a screenshot.
+    const bool displayGiven = hasDisplay();
+    if (!displayGiven)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvan-menu"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     try {
-        return run(application);
+        return run(displayGiven);
     } catch (...) {
         QTextStream(stderr) << Exception::fromCurrent()->message() << Qt::endl;
         return 1;

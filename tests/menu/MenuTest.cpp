@@ -187,3 +187,36 @@ TEST(MenuProgram, AModuleThatCannotBeLoadedIsReportedAndFails)
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("No se puede cargar el m"));
 }
+
+TEST(MenuProgram, WithoutADisplayPrintsItsUsageAndRefusesBadOptionsClearly)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        QByteArray stdoutHas, stderrHas;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, "--screenshot <file>", ""},
+        {{QStringLiteral("-h")}, 0, "--module <file>", ""},
+        {{QStringLiteral("--bogus")}, 1, "", "Opciones no válidas: Unknown option 'bogus'."},
+        {{QStringLiteral("--user")}, 1, "", "Opciones no válidas: Missing value after '--user'."},
+        {{QStringLiteral("extra")}, 1, "", "Sobran argumentos: extra"},
+        {{}, 1, "", "No hay pantalla donde abrir la ventana"},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZORVAN_MENU_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+        EXPECT_TRUE(program.readAllStandardOutput().contains(c.stdoutHas));
+        const QByteArray errors = program.readAllStandardError();
+        EXPECT_TRUE(errors.contains(c.stderrHas)) << errors.toStdString();
+    }
+}
