@@ -2,6 +2,7 @@
 
 #include "SessionValues.h"
 
+#include "suite/appserver/LoginResults.h"
 #include "suite/mendrel/SClientDataSet.h"
 #include "suite/mendrel/SDCOMConnection.h"
 #include "suite/mendrel/TZNDBQbe.h"
@@ -481,17 +482,18 @@ void TfrmFormaReporte::FormCreate(TObject *)
         throw Exception(QStringLiteral("No ha ejecutado el programa a través del Menú ZORVAN HCM o el tiempo de "
                                        "sesión ha sido superado."));
 
-    if (!ValidarAcceso(throughAnsi(results[3].toString()), results[4].toBool(), results[5].toBool())) {
+    if (!ValidarAcceso(throughAnsi(results[LoginResults::blockMessage].toString()),
+                       results[LoginResults::blocked].toBool(), results[LoginResults::reserved].toBool())) {
         Application().Terminate();
         return;
     }
     Application().SetTitle(NotasZorvan->TituloForma);
-    gStMotor = results[0].toString();
-    gStPermisos = results[11].toString();
+    gStMotor = results[LoginResults::engine].toString();
+    gStPermisos = results[LoginResults::permissions].toString();
     ValidarPermisoPrograma();
     AsignarServidor();
 
-    if (results[6].toBool()) {
+    if (results[LoginResults::hasCompanies].toBool()) {
         takeCompanies(results);
     } else {
         Application().MessageBox(QStringLiteral("El Usuario \"") + gStUsuario
@@ -546,24 +548,25 @@ bool TfrmFormaReporte::consumeLaunchHandOff()
 void TfrmFormaReporte::takeCompanies(const Variant &results)
 {
     TStringList codes;
-    codes.SetCommaText(throughAnsi(results[7].toString()));
+    codes.SetCommaText(throughAnsi(results[LoginResults::companyCodes].toString()));
     TStringList names;
-    names.SetCommaText(throughAnsi(results[8].toString()));
+    names.SetCommaText(throughAnsi(results[LoginResults::companyNames].toString()));
     LlenarEmpresas(codes, names);
     SeleccionarEmpresa();
-    AplicarFormatoFecha(throughAnsi(results[13].toString()));
+    AplicarFormatoFecha(throughAnsi(results[LoginResults::shortDateFormat].toString()));
     InicializarQBE();
     PrepararMenuYCursor();
     ActualizarIconoNotas();
-    gStSvrVersion = results[9].toString();
-    gStSvrDate = results[10].toString();
-    if (results.highBound() >= 14)
-        gSmCantHilos = results[14].toSmallint();
+    gStSvrVersion = results[LoginResults::serverVersion].toString();
+    gStSvrDate = results[LoginResults::serverDate].toString();
+    if (results.highBound() >= LoginResults::threadCount)
+        gSmCantHilos = results[LoginResults::threadCount].toSmallint();
     if (gSmCantHilos == 0)
         gSmCantHilos = 1;
-    if (results.highBound() >= 15)
-        gBoTraza = results[15].toBool();
-    MostrarInfoMotor(results[0].toString(), results[1].toString(), results[2].toString());
+    if (results.highBound() >= LoginResults::trace)
+        gBoTraza = results[LoginResults::trace].toBool();
+    MostrarInfoMotor(results[LoginResults::engine].toString(), results[LoginResults::databaseName].toString(),
+                     results[LoginResults::databaseServer].toString());
 }
 
 // --- session set-up and access checks ------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "ServerSession.h"
+#include "LoginResults.h"
 
 #include "SqlValues.h"
 #include "rtl/Exceptions.h"
@@ -162,23 +163,23 @@ Variant ServerSession::loginResults(const UserAccount &user, int companyCode)
         codes.Add(QString::number(company.code));
         names.Add(company.name);
     }
-    VariantList results(16);
-    results[0] = QString::fromLatin1(m_location.engine == Engine::SQLite ? "SQLITE" : "PG");
-    results[1] = m_location.databaseLabel();
-    results[2] = m_location.serverLabel();
-    results[3] = user.blockMessage;
-    results[4] = user.blocked;
-    results[5] = false; // reserved; the client ignores it
-    results[6] = codes.Count() > 0;
-    results[7] = codes.CommaText();
-    results[8] = names.CommaText();
-    results[9] = m_accounts.setting(Setting::version);
-    results[10] = m_accounts.setting(Setting::date);
-    results[11] = QString::number(companyCode) + user.typeLetter + user.permissionFlags;
-    results[12] = int32_t(0); // not used by the client
-    results[13] = m_accounts.setting(Setting::shortDateFormat);
-    results[14] = static_cast<int16_t>(m_accounts.setting(Setting::threadCount).toInt());
-    results[15] = m_accounts.setting(Setting::trace).toInt() != 0;
+    VariantList results(LoginResults::count);
+    results[LoginResults::engine] = QString::fromLatin1(m_location.engine == Engine::SQLite ? "SQLITE" : "PG");
+    results[LoginResults::databaseName] = m_location.databaseLabel();
+    results[LoginResults::databaseServer] = m_location.serverLabel();
+    results[LoginResults::blockMessage] = user.blockMessage;
+    results[LoginResults::blocked] = user.blocked;
+    results[LoginResults::reserved] = false;
+    results[LoginResults::hasCompanies] = codes.Count() > 0;
+    results[LoginResults::companyCodes] = codes.CommaText();
+    results[LoginResults::companyNames] = names.CommaText();
+    results[LoginResults::serverVersion] = m_accounts.setting(Setting::version);
+    results[LoginResults::serverDate] = m_accounts.setting(Setting::date);
+    results[LoginResults::permissions] = QString::number(companyCode) + user.typeLetter + user.permissionFlags;
+    results[LoginResults::unused] = int32_t(0);
+    results[LoginResults::shortDateFormat] = m_accounts.setting(Setting::shortDateFormat);
+    results[LoginResults::threadCount] = static_cast<int16_t>(m_accounts.setting(Setting::threadCount).toInt());
+    results[LoginResults::trace] = m_accounts.setting(Setting::trace).toInt() != 0;
     return Variant(results);
 }
 
