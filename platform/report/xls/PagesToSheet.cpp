@@ -196,6 +196,9 @@ struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Not every compiler deduces an aggregate's template arguments yet.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // The area an item claims on the grid; nothing for items the sheet does not show.
 std::optional<QRectF> extentOf(const PageItem &item)
