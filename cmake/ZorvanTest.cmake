@@ -1,6 +1,10 @@
 # zorvan_add_test(<target> SOURCES <files...> LIBRARIES <libs...>)
-# A GoogleTest program whose cases CTest lists one by one; Qt runs offscreen.
+# A GoogleTest program, named tests_<area>[_<part>], whose cases CTest lists one by one; Qt runs
+# offscreen.
 function(zorvan_add_test target)
+  if(NOT target MATCHES "^tests_[a-z]+(_[a-z]+)*$")
+    message(FATAL_ERROR "A test program is named tests_<area>[_<part>] in lower case, not ${target}")
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -1,8 +1,8 @@
 #include "DTovrike.h"
 
-#include "report/PdfExport.h"
-#include "report/Report.h"
-#include "report/xls/XlsExport.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/Report.h"
+#include "platform/report/xls/XlsExport.h"
 #include "suite/mendrel/SClientDataSet.h"
 #include "suite/mendrel/SDCOMConnection.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rtl/Component.h"
-#include "rtl/DateTime.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 
 #include <QString>
 

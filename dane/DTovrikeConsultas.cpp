@@ -1,7 +1,7 @@
 // The level query builder, the per-contract figures and the level names of the data module.
 #include "DTovrike.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 // TODO(dane-queries): everything in this file.
 QString TDtmTovrike::SentenciaWhere()

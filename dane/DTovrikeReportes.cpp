@@ -1,10 +1,10 @@
 // The report runner, the three report layouts and their report variables.
 #include "DTovrike.h"
 
-#include "report/PdfExport.h"
-#include "report/Report.h"
-#include "report/xls/XlsExport.h"
-#include "rtl/Exceptions.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/Report.h"
+#include "platform/report/xls/XlsExport.h"
+#include "platform/rtl/Exceptions.h"
 
 // TODO(dane-reports): everything in this file.
 void TDtmTovrike::buildReports()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
 // The report form by cost centre; for now only the form the module creates and frees.
 class TRptTovrikC : public TForm

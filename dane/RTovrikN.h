@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
 // The report form by level; for now only the form the module creates and frees.
 class TRptTovrikN : public TForm

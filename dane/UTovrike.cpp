@@ -2,7 +2,7 @@
 
 #include "DTovrike.h"
 
-#include "data/DataSource.h"
+#include "platform/data/DataSource.h"
 #include "framework/SessionValues.h"
 #include "suite/mendrel/SClientDataSet.h"
 #include "suite/mendrel/SDCOMConnection.h"

@@ -9,16 +9,16 @@
 #include "suite/mendrel/controls/TZnCmbCodigo.h"
 #include "suite/mendrel/controls/TZorvanDBgrid.h"
 
-#include "data/DataSource.h"
-#include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
-#include "vcl/Buttons.h"
-#include "vcl/Dialogs.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Resources.h"
-#include "vcl/StdCtrls.h"
+#include "platform/data/DataSource.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Resources.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QFont>
 

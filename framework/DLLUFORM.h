@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
-#include "rtl/StringList.h"
+#include "platform/rtl/StringList.h"
 
 class SClientDataSet;
 class SDCOMConnection;

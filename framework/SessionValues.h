@@ -5,7 +5,7 @@
 // the first load every text is empty and every flag false; unload leaves them as they are, and
 // the next load overwrites them.
 
-#include "rtl/StringList.h"
+#include "platform/rtl/StringList.h"
 
 #include <QString>
 

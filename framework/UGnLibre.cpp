@@ -1,8 +1,8 @@
 #include "UGnLibre.h"
 
-#include "data/ClientDataSet.h"
-#include "rtl/Exceptions.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/DateTime.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 
 class TClientDataSet;
 

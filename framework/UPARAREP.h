@@ -2,8 +2,8 @@
 
 #include "suite/pastrin/TFrmCliAncestro.h"
 
-#include "rtl/Variant.h"
-#include "vcl/Forms.h"
+#include "platform/rtl/Variant.h"
+#include "platform/vcl/Forms.h"
 
 #include <QList>
 #include <QString>

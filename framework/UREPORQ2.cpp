@@ -2,8 +2,8 @@
 
 #include "suite/mendrel/SClientDataSet.h"
 
-#include "report/ExportFilter.h"
-#include "report/ReportForm.h"
+#include "platform/report/ExportFilter.h"
+#include "platform/report/ReportForm.h"
 
 #include <cmath>
 

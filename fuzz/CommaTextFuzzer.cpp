@@ -1,7 +1,7 @@
 #include "FuzzInput.h"
 
-#include "rtl/AnsiCodePage.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "platform/rtl/StringList.h"
 
 // Comma text and the CR LF text read back to the same items once written; the code page gives
 // every byte back.

@@ -1,9 +1,9 @@
 #include "FuzzInput.h"
 
-#include "rtl/Exceptions.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variant.h"
 
 #include <cmath>
 

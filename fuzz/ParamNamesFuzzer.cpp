@@ -1,6 +1,6 @@
 #include "FuzzInput.h"
 
-#include "data/Param.h"
+#include "platform/data/Param.h"
 
 // Parameter markers: every name found is non-empty, written in the text after a colon, and
 // parsing the same text twice gives the same parameters.

@@ -8,8 +8,8 @@
 #include "framework/DLLUFORM.h"
 #include "framework/SessionValues.h"
 
-#include "rtl/SysUtils.h"
-#include "vcl/Application.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Application.h"
 
 #include <type_traits>
 

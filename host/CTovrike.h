@@ -8,7 +8,7 @@
 // runs on the host's user-interface thread. Expected order: one load, then any number of resize
 // and identity calls, then ZulUnLoadDll once.
 
-#include "rtl/Bstr.h"
+#include "platform/rtl/Bstr.h"
 
 #include <QtGlobal>
 

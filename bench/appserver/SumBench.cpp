@@ -2,9 +2,9 @@
 // on a 100,000-contract demo database: in-process and over TCP, on SQLite and (when
 // ZORVAN_TEST_PG names a server) PostgreSQL; and, as the bound to compare with, one GROUP BY
 // that computes the five figures of every contract at once.
-#include "data/ClientDataSet.h"
-#include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "suite/appserver/AccountStore.h"
 #include "suite/appserver/DemoData.h"
 #include "suite/mendrel/SDCOMConnection.h"

@@ -2,10 +2,10 @@
 // open, walk every row with AfterScroll and OnCalcFields bound, Locate on a text column.
 // Memory figures are reported as counters: the rows' own bytes and the process's peak.
 
-#include "data/ClientDataSet.h"
-#include "data/DataPacket.h"
-#include "data/InMemoryProvider.h"
-#include "rtl/DateTime.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/InMemoryProvider.h"
+#include "platform/rtl/DateTime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
 // Preparing and writing a report of 10,000 groups (about 360 pages), as the DANE layouts do:
 // one line per group, a page header with a logo, a page footer.
 //   build/bin/bench_report
-#include "DemoReport.h"
+#include "tests/report/DemoReport.h"
 
-#include "report/PdfExport.h"
+#include "platform/report/PdfExport.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "PeakMemory.h"
+#include "bench/support/PeakMemory.h"
 
 namespace {
 

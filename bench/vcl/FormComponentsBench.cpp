@@ -1,8 +1,8 @@
 // How long the component walks take on a form the size of the report forms and larger: the
 // start-up loops over every component several times and tests look controls up by name.
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 
 #include <benchmark/benchmark.h>

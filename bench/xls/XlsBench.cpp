@@ -1,17 +1,17 @@
 // Writing the 10,000-group report (about 360 pages) as .xls: the report engine's demo report,
 // and pages shaped like the cost-centre layout in both modes (spreadsheet and with page bands).
 //   build/bin/bench_xls
-#include "DemoReport.h"
-#include "SamplePages.h"
+#include "tests/report/DemoReport.h"
+#include "tests/xls/SamplePages.h"
 
-#include "report/xls/XlsExport.h"
+#include "platform/report/xls/XlsExport.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "PeakMemory.h"
+#include "bench/support/PeakMemory.h"
 
 namespace {
 

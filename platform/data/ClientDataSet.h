@@ -2,7 +2,7 @@
 
 #include "DataSet.h"
 #include "Param.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/StringList.h"
 
 class IProviderServer;
 

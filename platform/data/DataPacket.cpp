@@ -1,7 +1,7 @@
 #include "DataPacket.h"
 
 #include "ValueStorage_p.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QSharedData>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldTypes.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Variant.h"
 
 #include <QSharedDataPointer>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Field.h"
-#include "rtl/Component.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Variant.h"
 
 #include <QFlags>
 #include <QVector>

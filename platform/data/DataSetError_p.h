@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QObject>
 

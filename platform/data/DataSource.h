@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 #include <functional>
 

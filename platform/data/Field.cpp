@@ -2,8 +2,8 @@
 
 #include "DataSet.h"
 #include "ValueStorage_p.h"
-#include "rtl/Exceptions.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 TField::TField(QObject *owner, const QString &name, TFieldType dataType, int size)
     : TComponent(owner, name), m_dataType(dataType), m_size(size), m_fixedChar(dataType == ftFixedChar)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FieldTypes.h"
-#include "rtl/Component.h"
-#include "rtl/DateTime.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 
 class TDataSet;
 

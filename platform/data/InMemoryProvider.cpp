@@ -1,6 +1,6 @@
 #include "InMemoryProvider.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 void InMemoryProvider::setHandler(const QString &providerName, Handler handler)
 {

@@ -1,6 +1,6 @@
 #include "Param.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QSet>
 

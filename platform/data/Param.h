@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FieldTypes.h"
-#include "rtl/DateTime.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "ValueStorage_p.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldTypes.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Variant.h"
 
 // How the values of a field or column type are held, and so which variant kind they read as.
 enum class ValueStorage { Text, Int16, Int32, Int64, Double, Date, Boolean, Bytes, Any };

@@ -3,7 +3,7 @@
 #include "PagePainter.h"
 #include "ReportEvents.h"
 #include "TextTemplate.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QFontMetricsF>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportExporter.h"
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "LayoutFile.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "PagePainter.h"
 #include "ReportPrinter.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "ReportPreparer.h"
 #include "ReportPreview.h"
 #include "ReportPrinter.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 #include "ReportEvents.h"
 #include "ReportLayout.h"
 #include "ReportPages.h"
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportLayout.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Variant.h"
 
 #include <QHash>
 #include <QString>

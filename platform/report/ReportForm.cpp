@@ -3,8 +3,8 @@
 #include "ReportExporter.h"
 #include "ReportPreparer.h"
 #include "ReportPrinter.h"
-#include "data/DataSet.h"
-#include "rtl/Exceptions.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "ReportLayout.h"
 #include "ReportPages.h"
-#include "data/DataSet.h"
-#include "rtl/Component.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/Component.h"
 
 #include <QPointer>
 

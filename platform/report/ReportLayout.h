@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportPages.h"
-#include "rtl/Variant.h"
+#include "platform/rtl/Variant.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "ReportPreparer.h"
 
 #include "TextTemplate.h"
-#include "data/DataSet.h"
-#include "data/Field.h"
-#include "rtl/Exceptions.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <cmath>
 

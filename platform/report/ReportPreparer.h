@@ -4,7 +4,7 @@
 #include "ReportEvents.h"
 #include "ReportLayout.h"
 #include "ReportPages.h"
-#include "rtl/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 #include <QHash>
 

@@ -3,8 +3,8 @@
 #include "PagePainter.h"
 #include "PdfExport.h"
 #include "ReportPrinter.h"
-#include "rtl/Exceptions.h"
-#include "vcl/Application.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Application.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportPages.h"
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "ReportPrinter.h"
 
 #include "PagePainter.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

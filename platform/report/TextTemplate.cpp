@@ -1,8 +1,8 @@
 #include "TextTemplate.h"
 
-#include "rtl/DateTime.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "Events.h"
 
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 // Receives the application's modal notifications for its owner; it stops when it is freed.
 class TApplicationEvents : public TComponent

@@ -2,7 +2,7 @@
 
 #include "Events.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QCursor>
 #include <QHash>

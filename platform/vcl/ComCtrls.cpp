@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QLabel>
 

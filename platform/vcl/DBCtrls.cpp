@@ -4,8 +4,8 @@
 
 #include "Application.h"
 
-#include "data/DataSet.h"
-#include "data/DataSource.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 
 TDBText::TDBText(QWidget *parent, const QString &name)
     : QLabel(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DataSource.h"
+#include "platform/data/DataSource.h"
 
 #include <QLabel>
 #include <QPointer>

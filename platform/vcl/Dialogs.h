@@ -2,7 +2,7 @@
 
 #include "Graphics.h"
 
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Events.h"
 
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 #include <QKeySequence>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "Resources.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "IniFiles.h"
 
-#include "rtl/AnsiCodePage.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QFile>

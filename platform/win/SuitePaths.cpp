@@ -1,6 +1,6 @@
 #include "SuitePaths.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -2,7 +2,7 @@
 
 #include "Passwords.h"
 #include "SqlValues.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "ClientStatement.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DatabaseLocation.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QFileInfo>
 #include <QSysInfo>

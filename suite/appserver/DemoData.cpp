@@ -3,7 +3,7 @@
 #include "AccountStore.h"
 #include "DatabaseLocation.h"
 #include "SqlConnection.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>
 #include <QDate>

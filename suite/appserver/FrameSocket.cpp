@@ -1,6 +1,6 @@
 #include "FrameSocket.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DataPacket.h"
+#include "platform/data/DataPacket.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "InProcessChannel.h"
 #include "TcpChannel.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DatabaseLocation.h"
-#include "data/DataPacket.h"
-#include "data/Param.h"
-#include "rtl/Variant.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/Param.h"
+#include "platform/rtl/Variant.h"
 
 #include <QString>
 

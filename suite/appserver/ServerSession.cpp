@@ -2,8 +2,8 @@
 #include "LoginResults.h"
 
 #include "SqlValues.h"
-#include "rtl/Exceptions.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -4,9 +4,9 @@
 #include "ClientStatement.h"
 #include "DatabaseLocation.h"
 #include "SqlConnection.h"
-#include "data/DataPacket.h"
-#include "data/Param.h"
-#include "rtl/Variant.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/Param.h"
+#include "platform/rtl/Variant.h"
 
 #include <QHash>
 

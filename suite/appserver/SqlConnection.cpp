@@ -1,6 +1,6 @@
 #include "SqlConnection.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>

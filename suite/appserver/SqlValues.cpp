@@ -1,6 +1,6 @@
 #include "SqlValues.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <cmath>
 

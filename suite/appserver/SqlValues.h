@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/DataPacket.h"
-#include "rtl/DateTime.h"
-#include "rtl/Variant.h"
+#include "platform/data/DataPacket.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 
 #include <QDateTime>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "TcpChannel.h"
 
 #include "Wire.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 TcpChannel::TcpChannel(const QString &host, quint16 port, int callTimeoutMs)
     : m_address(QStringLiteral("%1:%2").arg(host).arg(port)), m_callTimeoutMs(callTimeoutMs),

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/DataPacket.h"
-#include "data/Param.h"
-#include "rtl/Exceptions.h"
-#include "rtl/Variant.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/Param.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Variant.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -3,7 +3,7 @@
 #include "DemoData.h"
 #include "Listener.h"
 #include "SqlConnection.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "NotesWindow.h"
 
-#include "vcl/Buttons.h"
-#include "vcl/Controls.h"
-#include "vcl/Dialogs.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -2,7 +2,7 @@
 
 #include "ServerNotes.h"
 
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
 class QListWidget;
 class QPlainTextEdit;

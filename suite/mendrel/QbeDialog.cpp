@@ -1,8 +1,8 @@
 #include "QbeDialog.h"
 
-#include "vcl/Buttons.h"
-#include "vcl/Controls.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "QbeSelection.h"
 
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
 #include <functional>
 

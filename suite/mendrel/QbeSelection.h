@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/FieldTypes.h"
-#include "data/Param.h"
+#include "platform/data/FieldTypes.h"
+#include "platform/data/Param.h"
 
 #include <QHash>
 #include <QString>

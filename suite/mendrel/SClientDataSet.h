@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ClientDataSet.h"
+#include "platform/data/ClientDataSet.h"
 
 // The suite's client dataset: a client dataset whose remote server is the application server's
 // connection (SDCOMConnection), with the two settings the suite's layouts store on it. Company

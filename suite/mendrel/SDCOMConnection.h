@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/ProviderServer.h"
-#include "rtl/Component.h"
-#include "rtl/Variant.h"
+#include "platform/data/ProviderServer.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Variant.h"
 
 #include <memory>
 

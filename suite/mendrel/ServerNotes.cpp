@@ -2,7 +2,7 @@
 
 #include "SDCOMConnection.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 ServerNotes::ServerNotes(SDCOMConnection &connection, const QString &program, const QString &form)
     : m_connection(connection), m_program(program), m_form(form)

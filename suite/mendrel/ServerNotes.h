@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtl/Variant.h"
+#include "platform/rtl/Variant.h"
 
 #include <QString>
 #include <QVector>

@@ -2,10 +2,10 @@
 
 #include "QbeDialog.h"
 
-#include "data/ClientDataSet.h"
-#include "data/Field.h"
-#include "rtl/Exceptions.h"
-#include "vcl/Forms.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Forms.h"
 
 #include <QScopeGuard>
 

@@ -2,7 +2,7 @@
 
 #include "QbeSelection.h"
 
-#include "vcl/Buttons.h"
+#include "platform/vcl/Buttons.h"
 
 class TClientDataSet;
 

@@ -3,8 +3,8 @@
 #include "NotesWindow.h"
 #include "ServerNotes.h"
 
-#include "rtl/Exceptions.h"
-#include "vcl/Controls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Controls.h"
 
 #include <QScopeGuard>
 

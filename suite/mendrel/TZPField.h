@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/StringList.h"
-#include "vcl/Buttons.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/Buttons.h"
 
 class SDCOMConnection;
 

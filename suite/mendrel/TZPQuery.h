@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Buttons.h"
+#include "platform/vcl/Buttons.h"
 
 class SDCOMConnection;
 

@@ -4,7 +4,7 @@
 #include "suite/appserver/ServerChannel.h"
 #include "suite/appserver/SqlConnection.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -4,11 +4,11 @@
 #include "ModuleLibrary.h"
 
 #include "suite/zulparams/ZulParams.h"
-#include "vcl/Application.h"
-#include "vcl/Forms.h"
-#include "win/Libraries.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Libraries.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QCloseEvent>
 #include <QTextStream>

@@ -4,8 +4,8 @@
 #include "MenuWindow.h"
 #include "ModuleLibrary.h"
 
-#include "rtl/CommandLine.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/CommandLine.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

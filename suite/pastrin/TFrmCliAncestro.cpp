@@ -2,7 +2,7 @@
 
 #include "suite/mendrel/SDCOMConnection.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 TFrmCliAncestro::TFrmCliAncestro(QObject *owner)
     : TForm(owner)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Variant.h"
-#include "vcl/Forms.h"
+#include "platform/rtl/Variant.h"
+#include "platform/vcl/Forms.h"
 
 class SDCOMConnection;
 

@@ -2,10 +2,10 @@
 
 #include "suite/mendrel/controls/SuiteGlyphs.h"
 
-#include "vcl/Buttons.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Resources.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Resources.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "TZListComponents.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 std::unique_ptr<TZListComponents> gRntmComps;
 

@@ -1,7 +1,7 @@
 #include "ErrorWindow.h"
 
-#include "vcl/Buttons.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

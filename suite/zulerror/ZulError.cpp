@@ -2,8 +2,8 @@
 
 #include "ErrorWindow.h"
 
-#include "rtl/Bstr.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Bstr.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "ZulParams.h"
 
-#include "win/Registry.h"
+#include "platform/win/Registry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // "ZulParams", value "Params"), so it outlives the process that wrote it. A store that cannot
 // be read or written raises ERegistryException to the caller.
 
-#include "rtl/Bstr.h"
+#include "platform/rtl/Bstr.h"
 
 extern "C" {
 // The hand-off text as a BSTR the caller frees with SysFreeString; null (empty text) when

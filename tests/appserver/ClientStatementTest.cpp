@@ -1,6 +1,6 @@
 #include "suite/appserver/ClientStatement.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

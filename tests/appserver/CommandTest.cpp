@@ -1,6 +1,6 @@
 #include "LoginHelpers.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 #include "suite/appserver/AccountStore.h"
 #include "suite/appserver/SqlConnection.h"
 

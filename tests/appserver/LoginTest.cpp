@@ -1,9 +1,9 @@
 #include "LoginHelpers.h"
 #include "TestDatabase.h"
 
-#include "data/ClientDataSet.h"
+#include "platform/data/ClientDataSet.h"
 #include "suite/appserver/AccountStore.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QSqlQuery>
 

@@ -2,9 +2,9 @@
 #include "LoginHelpers.h"
 #include "TestDatabase.h"
 
-#include "data/ClientDataSet.h"
-#include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "suite/appserver/SqlValues.h"
 
 #include <QSqlQuery>

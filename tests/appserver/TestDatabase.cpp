@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QRandomGenerator>
 

@@ -1,8 +1,8 @@
 #include "LoginHelpers.h"
 #include "TestDatabase.h"
 
-#include "data/ClientDataSet.h"
-#include "rtl/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/rtl/Exceptions.h"
 #include "suite/appserver/ServerChannel.h"
 
 #include <QCborValue>

@@ -1,6 +1,6 @@
 #include "suite/appserver/Wire.h"
 
-#include "rtl/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -2,10 +2,10 @@
 
 #include "suite/mendrel/SDCOMConnection.h"
 #include "suite/mendrel/TZNDBQbe.h"
-#include "data/DataSource.h"
-#include "vcl/Buttons.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "platform/data/DataSource.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QRegularExpression>
 

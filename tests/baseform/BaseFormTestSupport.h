@@ -4,8 +4,8 @@
 #include "framework/UPARAREP.h"
 
 #include "suite/mendrel/SClientDataSet.h"
-#include "ErrorWindows.h"
-#include "vcl/Application.h"
+#include "tests/support/ErrorWindows.h"
+#include "platform/vcl/Application.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "BaseFormTestSupport.h"
 
 #include "suite/mendrel/TZNotas.h"
-#include "rtl/Exceptions.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

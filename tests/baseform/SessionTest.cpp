@@ -4,12 +4,12 @@
 #include "suite/mendrel/TZNDBQbe.h"
 #include "suite/mendrel/TZNotas.h"
 #include "suite/mendrel/controls/TZnCmbCodigo.h"
-#include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
-#include "rtl/FormatSettings.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Menus.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "rtl/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 

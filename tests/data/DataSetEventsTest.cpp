@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "data/DataSource.h"
+#include "platform/data/DataSource.h"
 
 #include <functional>
 

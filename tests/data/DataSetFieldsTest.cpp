@@ -1,7 +1,7 @@
 #include "DataTestSupport.h"
 
-#include "rtl/DateTime.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/ClientDataSet.h"
-#include "data/DataPacket.h"
-#include "data/InMemoryProvider.h"
-#include "rtl/Exceptions.h"
-#include "rtl/Variant.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/InMemoryProvider.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Variant.h"
 
 #include <gtest/gtest.h>
 

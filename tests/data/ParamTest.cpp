@@ -1,7 +1,7 @@
 #include "DataTestSupport.h"
 
-#include "data/Param.h"
-#include "rtl/DateTime.h"
+#include "platform/data/Param.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 

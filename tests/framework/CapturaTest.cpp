@@ -4,19 +4,19 @@
 #include "tests/appserver/TestDatabase.h"
 #include "tests/vcl/VclTestSupport.h"
 
-#include "data/DataSource.h"
-#include "rtl/DateTime.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DataSource.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 #include "suite/mendrel/SClientDataSet.h"
 #include "suite/mendrel/TZNDBQbe.h"
 #include "suite/mendrel/TZPField.h"
 #include "suite/mendrel/controls/TZnCmbCodigo.h"
 #include "suite/mendrel/controls/TZorvanDBgrid.h"
-#include "vcl/Application.h"
-#include "vcl/Buttons.h"
-#include "vcl/ScriptedDialogs.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ScriptedDialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QAbstractButton>
 #include <QTest>

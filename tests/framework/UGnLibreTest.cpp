@@ -1,9 +1,9 @@
 #include "framework/UGnLibre.h"
 
-#include "data/ClientDataSet.h"
-#include "data/DataPacket.h"
-#include "data/InMemoryProvider.h"
-#include "rtl/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/InMemoryProvider.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

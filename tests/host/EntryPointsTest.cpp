@@ -4,8 +4,8 @@
 #include "dane/UTovrike.h"
 #include "framework/SessionValues.h"
 
-#include "rtl/Exceptions.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QRegularExpression>
 

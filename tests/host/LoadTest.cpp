@@ -1,6 +1,6 @@
 // Load and unload against the embedded server, as the host does them.
 #include "ModuleTestSupport.h"
-#include "TestDatabase.h"
+#include "tests/appserver/TestDatabase.h"
 
 #include "dane/DTovrike.h"
 #include "dane/RTovrikC.h"
@@ -11,8 +11,8 @@
 #include "framework/SessionValues.h"
 #include "suite/mendrel/controls/TZnCmbCodigo.h"
 
-#include "vcl/Application.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QPointer>

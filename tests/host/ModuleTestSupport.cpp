@@ -1,11 +1,11 @@
 #include "ModuleTestSupport.h"
 
-#include "TestDatabase.h"
+#include "tests/appserver/TestDatabase.h"
 
-#include "vcl/Application.h"
-#include "vcl/Buttons.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QRegularExpression>

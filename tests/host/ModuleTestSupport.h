@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorWindows.h"
+#include "tests/support/ErrorWindows.h"
 #include "host/CTovrike.h"
 
 #include "suite/appserver/DatabaseLocation.h"

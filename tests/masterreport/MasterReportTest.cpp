@@ -1,11 +1,11 @@
-#include "ReportTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include "framework/UREPORQ2.h"
 #include "suite/mendrel/SClientDataSet.h"
 
-#include "report/ExportFilter.h"
-#include "report/PdfExport.h"
-#include "report/ReportForm.h"
+#include "platform/report/ExportFilter.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/ReportForm.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "suite/mendrel/SClientDataSet.h"
 #include "suite/mendrel/SDCOMConnection.h"
 
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QTimer>

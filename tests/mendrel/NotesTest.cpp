@@ -4,9 +4,9 @@
 #include "suite/mendrel/ServerNotes.h"
 #include "suite/mendrel/TZNotas.h"
 
-#include "rtl/Exceptions.h"
-#include "vcl/Buttons.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -3,11 +3,11 @@
 #include "suite/mendrel/QbeDialog.h"
 #include "suite/mendrel/TZNDBQbe.h"
 
-#include "data/Field.h"
-#include "rtl/Exceptions.h"
-#include "vcl/Buttons.h"
-#include "vcl/ScriptedDialogs.h"
-#include "vcl/StdCtrls.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ScriptedDialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QListWidget>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "suite/mendrel/QbeSelection.h"
 
-#include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

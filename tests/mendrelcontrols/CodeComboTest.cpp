@@ -1,8 +1,8 @@
-#include "VclTestSupport.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/mendrel/controls/TZnCmbCodigo.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 TEST(CodeCombo, OneIndexAddressesTheItemAndItsCode)
 {

@@ -1,9 +1,9 @@
 #include "ModalSupport.h"
-#include "VclTestSupport.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/mendrel/controls/TZnFecha.h"
 
-#include "rtl/FormatSettings.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <QCalendarWidget>
 #include <QTest>

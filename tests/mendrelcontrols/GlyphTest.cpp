@@ -1,11 +1,11 @@
-#include "VclTestSupport.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/mendrel/controls/SuiteGlyphs.h"
 #include "suite/mendrel/controls/TZGlyphButton.h"
 #include "suite/mendrel/controls/TZnFecha.h"
 
-#include "rtl/Exceptions.h"
-#include "vcl/Resources.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Resources.h"
 
 #include <QImage>
 

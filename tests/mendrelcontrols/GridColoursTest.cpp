@@ -1,12 +1,12 @@
-#include "VclTestSupport.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/mendrel/controls/TZorvanDBgrid.h"
 
-#include "data/ClientDataSet.h"
-#include "data/DataPacket.h"
-#include "data/DataSource.h"
-#include "data/InMemoryProvider.h"
-#include "rtl/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/InMemoryProvider.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Forms.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,14 +1,14 @@
-#include "LoginHelpers.h"
-#include "TestDatabase.h"
-#include "VclTestSupport.h"
+#include "tests/appserver/LoginHelpers.h"
+#include "tests/appserver/TestDatabase.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/mendrel/controls/TZNavegador.h"
 #include "suite/mendrel/controls/TZorvanDBgrid.h"
 
-#include "data/ClientDataSet.h"
-#include "data/DataSource.h"
-#include "vcl/Controls.h"
-#include "vcl/Forms.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 
 #include <QTest>
 

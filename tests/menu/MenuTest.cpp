@@ -1,5 +1,5 @@
-#include "ModuleTestSupport.h"
-#include "TestDatabase.h"
+#include "tests/host/ModuleTestSupport.h"
+#include "tests/appserver/TestDatabase.h"
 
 #include "suite/menu/HostArguments.h"
 #include "suite/menu/MenuWindow.h"
@@ -8,10 +8,10 @@
 #include "dane/UTovrike.h"
 #include "suite/appserver/AccountStore.h"
 #include "suite/zulparams/ZulParams.h"
-#include "win/Libraries.h"
+#include "platform/win/Libraries.h"
 
-#include "rtl/Exceptions.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "VclTestSupport.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/pastrin/TFrmGnAcerc.h"
 
-#include "vcl/Application.h"
-#include "vcl/Buttons.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QTest>
 #include <QTimer>

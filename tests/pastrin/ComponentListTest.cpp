@@ -1,10 +1,10 @@
-#include "VclTestSupport.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/mendrel/controls/TZLngDefi.h"
 #include "suite/pastrin/TZListComponents.h"
 
-#include "rtl/Exceptions.h"
-#include "vcl/Forms.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Forms.h"
 
 TEST(ComponentList, AnEntryFilledLaterNamesTheComponentUntilItIsFreed)
 {

@@ -1,10 +1,10 @@
-#include "LoginHelpers.h"
-#include "TestDatabase.h"
-#include "VclTestSupport.h"
+#include "tests/appserver/LoginHelpers.h"
+#include "tests/appserver/TestDatabase.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/pastrin/TFrmCliAncestro.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DemoReport.h"
 
-#include "data/DataPacket.h"
+#include "platform/data/DataPacket.h"
 
 #include <QBuffer>
 #include <QImage>

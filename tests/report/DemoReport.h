@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/ClientDataSet.h"
-#include "data/InMemoryProvider.h"
-#include "report/Report.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/InMemoryProvider.h"
+#include "platform/report/Report.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "DemoReport.h"
 #include "ReportTestSupport.h"
 
-#include "report/LayoutFile.h"
-#include "rtl/Exceptions.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "ReportTestSupport.h"
 
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "DemoReport.h"
 #include "ReportTestSupport.h"
 
-#include "report/PagePainter.h"
-#include "report/PdfExport.h"
-#include "report/ReportPrinter.h"
-#include "rtl/Exceptions.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QFile>

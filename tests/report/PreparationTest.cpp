@@ -1,8 +1,8 @@
 #include "DemoReport.h"
 #include "ReportTestSupport.h"
 
-#include "report/Report.h"
-#include "rtl/Exceptions.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>
 #include <QImage>

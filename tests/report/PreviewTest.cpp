@@ -1,9 +1,9 @@
 #include "DemoReport.h"
 #include "ReportTestSupport.h"
 
-#include "report/ReportPreview.h"
-#include "vcl/Application.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "DemoReport.h"
 #include "ReportTestSupport.h"
 
-#include "report/ExportFilter.h"
-#include "report/ReportForm.h"
-#include "report/ReportPrinter.h"
-#include "rtl/SysUtils.h"
+#include "platform/report/ExportFilter.h"
+#include "platform/report/ReportForm.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QFile>
 #include <QTemporaryDir>

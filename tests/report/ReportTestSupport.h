@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/ClientDataSet.h"
-#include "data/DataPacket.h"
-#include "data/InMemoryProvider.h"
-#include "report/ReportLayout.h"
-#include "report/ReportPages.h"
-#include "rtl/FormatSettings.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/InMemoryProvider.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPages.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <QStringList>
 

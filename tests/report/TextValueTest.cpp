@@ -1,9 +1,9 @@
 #include "ReportTestSupport.h"
 
-#include "report/Report.h"
-#include "report/TextTemplate.h"
-#include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextTemplate.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "rtl/AnsiCodePage.h"
-#include "rtl/Bstr.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "platform/rtl/Bstr.h"
 
 #include <gtest/gtest.h>
 

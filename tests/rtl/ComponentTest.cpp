@@ -1,4 +1,4 @@
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rtl/FormatSettings.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

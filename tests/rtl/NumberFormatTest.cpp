@@ -1,6 +1,6 @@
-#include "rtl/Exceptions.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 

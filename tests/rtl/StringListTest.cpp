@@ -1,5 +1,5 @@
-#include "rtl/Exceptions.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ErrorWindows.h"
 
-#include "vcl/Buttons.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QRegularExpression>

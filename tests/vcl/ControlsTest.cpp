@@ -1,13 +1,13 @@
 #include "TestForm.h"
 #include "VclTestSupport.h"
 
-#include "vcl/Application.h"
-#include "vcl/Buttons.h"
-#include "vcl/ComCtrls.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Menus.h"
-#include "vcl/Resources.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Resources.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QEnterEvent>
 #include <QMenuBar>

@@ -1,14 +1,14 @@
 #include "VclTestSupport.h"
 
-#include "vcl/Application.h"
-#include "vcl/DBCtrls.h"
-#include "vcl/DBGrids.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
-#include "data/ClientDataSet.h"
-#include "data/DataPacket.h"
-#include "data/DataSource.h"
-#include "data/InMemoryProvider.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/InMemoryProvider.h"
 
 #include <QHeaderView>
 #include <QTest>

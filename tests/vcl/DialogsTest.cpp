@@ -1,8 +1,8 @@
 #include "VclTestSupport.h"
 
-#include "vcl/Application.h"
-#include "vcl/Dialogs.h"
-#include "vcl/ScriptedDialogs.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

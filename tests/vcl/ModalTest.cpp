@@ -1,11 +1,11 @@
 #include "TestForm.h"
 #include "VclTestSupport.h"
 
-#include "vcl/AppEvnts.h"
-#include "vcl/Application.h"
-#include "vcl/Buttons.h"
-#include "vcl/ScriptedDialogs.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/AppEvnts.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ScriptedDialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QTest>
 #include <QTimer>

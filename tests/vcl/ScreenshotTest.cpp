@@ -1,16 +1,16 @@
 #include "TestForm.h"
 #include "VclTestSupport.h"
 
-#include "vcl/Buttons.h"
-#include "vcl/DBGrids.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Resources.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Resources.h"
+#include "platform/vcl/StdCtrls.h"
 
-#include "data/ClientDataSet.h"
-#include "data/DataPacket.h"
-#include "data/DataSource.h"
-#include "data/InMemoryProvider.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/InMemoryProvider.h"
 
 #include <QDir>
 #include <QPixmap>

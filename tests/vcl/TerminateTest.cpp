@@ -1,7 +1,7 @@
 #include "TestForm.h"
 #include "VclTestSupport.h"
 
-#include "vcl/Application.h"
+#include "platform/vcl/Application.h"
 
 #include <QTimer>
 

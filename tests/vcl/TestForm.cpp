@@ -1,14 +1,14 @@
 #include "TestForm.h"
 
-#include "vcl/AppEvnts.h"
-#include "vcl/Buttons.h"
-#include "vcl/ComCtrls.h"
-#include "vcl/DBGrids.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Menus.h"
-#include "vcl/StdCtrls.h"
+#include "platform/vcl/AppEvnts.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 
-#include "data/DataSource.h"
+#include "platform/data/DataSource.h"
 
 TFrmPrueba::TFrmPrueba(QObject *owner, bool visible)
     : TForm(owner)

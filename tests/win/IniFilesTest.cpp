@@ -1,6 +1,6 @@
-#include "win/IniFiles.h"
+#include "platform/win/IniFiles.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QFile>

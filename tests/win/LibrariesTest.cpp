@@ -1,4 +1,4 @@
-#include "win/Libraries.h"
+#include "platform/win/Libraries.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "win/Registry.h"
+#include "platform/win/Registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "win/SuitePaths.h"
+#include "platform/win/SuitePaths.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QStandardPaths>
 

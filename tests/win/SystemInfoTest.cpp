@@ -1,4 +1,4 @@
-#include "win/SystemInfo.h"
+#include "platform/win/SystemInfo.h"
 
 #include <QHostInfo>
 #include <QSysInfo>

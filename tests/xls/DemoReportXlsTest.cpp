@@ -1,9 +1,9 @@
-#include "DemoReport.h"
-#include "ReportTestSupport.h"
+#include "tests/report/DemoReport.h"
+#include "tests/report/ReportTestSupport.h"
 
-#include "report/xls/PagesToSheet.h"
-#include "report/xls/XlsExport.h"
-#include "report/xls/XlsWorkbook.h"
+#include "platform/report/xls/PagesToSheet.h"
+#include "platform/report/xls/XlsExport.h"
+#include "platform/report/xls/XlsWorkbook.h"
 
 #include "XlsReadBack.h"
 

@@ -1,11 +1,11 @@
-#include "report/xls/PagesToSheet.h"
-#include "report/xls/XlsExport.h"
-#include "report/xls/XlsWorkbook.h"
+#include "platform/report/xls/PagesToSheet.h"
+#include "platform/report/xls/XlsExport.h"
+#include "platform/report/xls/XlsWorkbook.h"
 
 #include "SamplePages.h"
 #include "XlsReadBack.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <freexl.h>
 #include <gtest/gtest.h>

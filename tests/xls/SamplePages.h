@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportPages.h"
+#include "platform/report/ReportPages.h"
 
 // Prepared pages shaped like the cost-centre report: Letter landscape, the column headings with
 // "Cantidad Personas" over "Hombres" and "Mujeres", one line per group with its head counts and

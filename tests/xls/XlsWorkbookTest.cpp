@@ -1,8 +1,8 @@
-#include "report/xls/XlsWorkbook.h"
+#include "platform/report/xls/XlsWorkbook.h"
 
 #include "XlsReadBack.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <freexl.h>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "VclTestSupport.h"
+#include "tests/vcl/VclTestSupport.h"
 
 #include "suite/zulerror/ZulError.h"
 
-#include "rtl/Exceptions.h"
-#include "vcl/Application.h"
-#include "vcl/Buttons.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
-#include "win/Libraries.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Libraries.h"
 
 #include <QTest>
 #include <QTimer>

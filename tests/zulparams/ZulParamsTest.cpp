@@ -1,8 +1,8 @@
 #include "suite/zulparams/ZulParams.h"
 
-#include "rtl/Bstr.h"
-#include "win/Libraries.h"
-#include "win/Registry.h"
+#include "platform/rtl/Bstr.h"
+#include "platform/win/Libraries.h"
+#include "platform/win/Registry.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "XlsWorkbook.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportPages.h"
+#include "platform/report/ReportPages.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 #include "PagesToSheet.h"
 #include "XlsWorkbook.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
 #include <QProgressDialog>

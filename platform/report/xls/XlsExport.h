@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportExporter.h"
+#include "platform/report/ReportExporter.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "XlsSheet.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 

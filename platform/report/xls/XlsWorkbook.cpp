@@ -5,7 +5,7 @@
 #include "XlsDrawing_p.h"
 #include "XlsStyles_p.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QCryptographicHash>
 #include <QSaveFile>

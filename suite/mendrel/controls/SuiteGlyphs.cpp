@@ -1,6 +1,6 @@
 #include "SuiteGlyphs.h"
 
-#include "vcl/Resources.h"
+#include "platform/vcl/Resources.h"
 
 #include <QString>
 

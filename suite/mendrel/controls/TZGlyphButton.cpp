@@ -2,7 +2,7 @@
 
 #include "SuiteGlyphs.h"
 
-#include "vcl/Resources.h"
+#include "platform/vcl/Resources.h"
 
 TZGlyphButton::TZGlyphButton(QWidget *parent, const QString &name, const QString &glyphName)
     : TSpeedButton(parent, name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Buttons.h"
+#include "platform/vcl/Buttons.h"
 
 // A flat button showing one of the suite's glyphs (SuiteGlyphs.h) with its disabled picture.
 // A form may replace the glyph (SetGlyph, SetNumGlyphs) like any speed button's.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtl/Component.h"
+#include "platform/rtl/Component.h"
 
 // The language definition a form carries for the suite's run-time component list; it holds
 // nothing of its own and goes with its owner.

@@ -1,10 +1,10 @@
 #include "TZNavegador.h"
 
-#include "vcl/Application.h"
-#include "vcl/Controls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
 
-#include "data/DataSet.h"
-#include "data/DataSource.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

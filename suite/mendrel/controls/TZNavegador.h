@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DataSource.h"
-#include "vcl/Buttons.h"
+#include "platform/data/DataSource.h"
+#include "platform/vcl/Buttons.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/StringList.h"
-#include "vcl/StdCtrls.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/StdCtrls.h"
 
 // A combo box with a code list parallel to its items: entry i of Codigos() belongs to item i.
 // Agregar and Limpiar keep both lists in step.

@@ -1,7 +1,7 @@
 #include "TZnFecha.h"
 
-#include "rtl/DateTime.h"
-#include "vcl/Forms.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Forms.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

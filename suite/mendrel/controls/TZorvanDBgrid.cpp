@@ -1,8 +1,8 @@
 #include "TZorvanDBgrid.h"
 
-#include "vcl/Application.h"
+#include "platform/vcl/Application.h"
 
-#include "rtl/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

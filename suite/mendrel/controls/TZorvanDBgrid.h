@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Variant.h"
-#include "vcl/DBGrids.h"
-#include "vcl/Events.h"
-#include "vcl/Graphics.h"
+#include "platform/rtl/Variant.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Events.h"
+#include "platform/vcl/Graphics.h"
 
 // The suite's data grid: rows painted alternately in ColorFilaA (first row) and ColorFilaB, the
 // current cell in ColorFoco, while its colours are on. With them off the grid paints as a plain

@@ -2,7 +2,7 @@
 
 #include "suite/zulparams/ZulParams.h"
 
-#include "win/Libraries.h"
+#include "platform/win/Libraries.h"
 
 #include <QString>
 
