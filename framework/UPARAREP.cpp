@@ -229,6 +229,9 @@ void TfrmFormaReporte::buildMenus()
                                       QStringLiteral("Presentación Preliminar"));
     PrepararPgina1 = menuItem(this, Archivo1, QStringLiteral("PrepararPgina1"), QStringLiteral("Preparar Página ..."));
     Imprimir1 = menuItem(this, Archivo1, QStringLiteral("Imprimir1"), QStringLiteral("Imprimir ..."));
+    PresentacinPreliminar1->SetBitmap(LoadBitmapResource(QStringLiteral("PRELIMINAR")));
+    PrepararPgina1->SetBitmap(LoadBitmapResource(QStringLiteral("PREPARARPAGINA")));
+    Imprimir1->SetBitmap(LoadBitmapResource(QStringLiteral("IMPRIMIR")));
     Exportar1 = menuItem(this, bar, QStringLiteral("Exportar1"), QStringLiteral("E&xportar"));
     Texto1 = menuItem(this, Exportar1, QStringLiteral("Texto1"), QStringLiteral("Texto"));
     Dbase1 = menuItem(this, Exportar1, QStringLiteral("Dbase1"), QStringLiteral("Dbase"));
@@ -304,6 +307,7 @@ void TfrmFormaReporte::buildWorkArea()
 
     DBGFrm = new TZorvanDBgrid(area, QStringLiteral("DBGFrm"));
     DBGFrm->setGeometry(8, 56, 654, 220);
+    setAnchors(DBGFrm, akLeft | akTop | akRight);
     DBGFrm->SetDataSource(DtsFrm);
     DBGFrm->SetOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize | dgColLines
                        | dgRowLines | dgTabs | dgConfirmDelete | dgCancelOnExit | dgTitleClick | dgTitleHotTrack);
@@ -333,6 +337,7 @@ void TfrmFormaReporte::buildButtonPanel(QWidget *parent)
     DBQbe1 = new TZNDBQbe(PnlOkCancel, QStringLiteral("DBQbe1"));
     DBQbe1->SetCaption(QStringLiteral("&Selección"));
     DBQbe1->SetFlat(true);
+    DBQbe1->SetGlyph(LoadBitmapResource(QStringLiteral("SELECCION")));
     DBQbe1->SetNumGlyphs(2);
     setHint(DBQbe1, QStringLiteral("Selección y ordenamientos"));
     DBQbe1->setGeometry(220, 6, 100, 28);

@@ -9,9 +9,14 @@
 #include <QLineEdit>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QVariant>
+
+#include <algorithm>
+#include <utility>
 
 void nameControl(QWidget *control, const QString &name)
 {
@@ -80,7 +85,18 @@ bool tabStop(const QWidget *control)
 
 namespace {
 
-// Lays out the aligned children of one container; lives as the container's child.
+// Where an anchored control stands: its bounds against one size of the parent, and the geometry
+// its anchors gave it last with the parent's size then, so that a move by anyone else is seen.
+struct AnchorRule
+{
+    QPointer<QWidget> control;
+    QRect bounds;
+    QSize parentSize;
+    QRect placed;
+    QSize placedFor;
+};
+
+// Lays out the aligned and anchored children of one container; lives as the container's child.
 class AlignLayout : public QObject
 {
 public:
@@ -106,11 +122,30 @@ public:
         realign();
     }
 
+    // Takes the control's distances to the edges against the container's present size.
+    void anchor(QWidget *control)
+    {
+        const QRect bounds = control->geometry();
+        m_anchored.insert(control, {control, bounds, m_container->size(), bounds, m_container->size()});
+        watch(control);
+    }
+
+    // Takes over a control that came to its parent aligned or anchored.
+    static void adopt(QWidget *control)
+    {
+        AlignLayout *layout = AlignLayout::of(control->parentWidget());
+        if (anchors(control) != (akLeft | akTop))
+            layout->anchor(control);
+        else if (align(control) != alNone)
+            layout->watch(control);
+    }
+
     void realign()
     {
         if (m_aligning)
             return;
         m_aligning = true;
+        followAnchors();
         QRect rest = m_container->contentsRect();
         const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
         for (TAlign pass : order) {
@@ -139,15 +174,18 @@ protected:
         case QEvent::ChildRemoved:
             // Only the container's own children count: an aligned control that loses a child
             // (its layout, while it is being destroyed) must not realign its half-gone self.
-            if (watched == m_container)
+            if (watched == m_container) {
+                m_anchored.remove(static_cast<QChildEvent *>(event)->child());
                 realign();
+            }
             break;
         case QEvent::ParentChange:
             if (watched != m_container && watched->isWidgetType()) {
                 auto *control = static_cast<QWidget *>(watched);
                 control->removeEventFilter(this);
-                if (control->parentWidget() && align(control) != alNone)
-                    AlignLayout::of(control->parentWidget())->watch(control);
+                m_anchored.remove(control);
+                if (control->parentWidget())
+                    adopt(control);
                 realign();
             }
             break;
@@ -158,6 +196,46 @@ protected:
     }
 
 private:
+    // Keeps every anchored control's distances to the container's edges, after taking them
+    // again from a control that was moved or resized since its anchors last placed it.
+    void followAnchors()
+    {
+        const QSize size = m_container->size();
+        for (AnchorRule &rule : m_anchored) {
+            // A container being destroyed does not announce the children it deletes.
+            QWidget *control = rule.control;
+            if (!control)
+                continue;
+            if (control->geometry() != rule.placed)
+                rule = {control, control->geometry(), rule.placedFor, control->geometry(), rule.placedFor};
+            if (align(control) != alNone)
+                continue;
+            const TAnchors kinds = anchors(control);
+            const auto [left, width] = follow(rule.bounds.left(), rule.bounds.width(), rule.parentSize.width(),
+                                              size.width(), kinds & akLeft, kinds & akRight);
+            const auto [top, height] = follow(rule.bounds.top(), rule.bounds.height(), rule.parentSize.height(),
+                                              size.height(), kinds & akTop, kinds & akBottom);
+            rule.placed = QRect(left, top, width, height);
+            rule.placedFor = size;
+            if (control->geometry() != rule.placed)
+                control->setGeometry(rule.placed);
+        }
+    }
+
+    // The start and length on one axis for the parent's new length.
+    static std::pair<int, int> follow(int start, int length, int oldParent, int newParent, bool nearEdge,
+                                      bool farEdge)
+    {
+        const int delta = newParent - oldParent;
+        if (nearEdge && farEdge)
+            return {start, std::max(0, length + delta)};
+        if (farEdge)
+            return {start + delta, length};
+        if (nearEdge)
+            return {start, length};
+        return {start + delta / 2, length};
+    }
+
     static void place(QWidget *control, TAlign pass, QRect &rest)
     {
         switch (pass) {
@@ -186,10 +264,11 @@ private:
     }
 
     QWidget *m_container;
+    QHash<QObject *, AnchorRule> m_anchored;
     bool m_aligning = false;
 };
 
-// Waits for an aligned control without a parent to get one (a form embedded later).
+// Waits for an aligned or anchored control without a parent to get one (a form embedded later).
 class ParentWatcher : public QObject
 {
 public:
@@ -206,7 +285,7 @@ protected:
             auto *control = static_cast<QWidget *>(watched);
             if (control->parentWidget()) {
                 control->removeEventFilter(this);
-                AlignLayout::of(control->parentWidget())->watch(control);
+                AlignLayout::adopt(control);
                 deleteLater();
             }
         }
@@ -223,6 +302,21 @@ void setAlign(QWidget *control, TAlign align)
         AlignLayout::of(parent)->watch(control);
     else if (align != alNone)
         new ParentWatcher(control);
+}
+
+void setAnchors(QWidget *control, TAnchors anchors)
+{
+    control->setProperty("Anchors", anchors);
+    if (control->parentWidget())
+        AlignLayout::of(control->parentWidget())->anchor(control);
+    else
+        new ParentWatcher(control);
+}
+
+TAnchors anchors(const QWidget *control)
+{
+    const QVariant value = control->property("Anchors");
+    return value.isValid() ? value.toUInt() : TAnchors(akLeft | akTop);
 }
 
 TAlign align(const QWidget *control)

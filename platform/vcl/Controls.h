@@ -1,8 +1,8 @@
 #pragma once
 
-// What every control has beyond its Qt widget: hint, colour, tab order and tab stop, alignment in
-// its parent, and the key-press translation the forms and edits share. Controls are Qt widgets:
-// geometry, fonts, visibility and enabling are the widget's own API.
+// What every control has beyond its Qt widget: hint, colour, tab order and tab stop, alignment and
+// anchors in its parent, and the key-press translation the forms and edits share. Controls are Qt
+// widgets: geometry, fonts, visibility and enabling are the widget's own API.
 
 #include "Events.h"
 #include "Graphics.h"
@@ -42,6 +42,17 @@ bool tabStop(const QWidget *control);
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 void setAlign(QWidget *control, TAlign align);
 TAlign align(const QWidget *control);
+
+// The edges of its parent a control keeps its distance to when the parent is resized: anchored
+// left and right it stretches, right only it moves, neither it keeps its centre's offset from the
+// parent's centre (likewise top and bottom). The distances are taken when the anchors are set
+// and again whenever the control was moved or resized by anything but its anchors. Aligned
+// controls follow their alignment instead.
+enum TAnchorKind : unsigned { akLeft = 0x1, akTop = 0x2, akRight = 0x4, akBottom = 0x8 };
+using TAnchors = unsigned;
+void setAnchors(QWidget *control, TAnchors anchors);
+// The anchors last set, or akLeft | akTop when none were.
+TAnchors anchors(const QWidget *control);
 
 // The form the control belongs to (its nearest enclosing form), or nullptr.
 TForm *parentForm(const QWidget *control);

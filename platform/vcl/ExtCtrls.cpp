@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRadioButton>
 
+#include <algorithm>
+
 TPanel::TPanel(QWidget *parent, const QString &name)
     : QFrame(parent)
 {
@@ -142,21 +144,31 @@ TScrollBox::TScrollBox(QWidget *parent, const QString &name)
     m_contents->installEventFilter(this);
 }
 
-// The contents keep at least the size that shows every control in them.
+// The contents keep at least the size that shows every control in them, leaving out the edges
+// that follow the contents' own (anchored right or bottom), which would never let them shrink.
+// A control placed in the contents finds them at least the box's size, as it would find the
+// client area of the box, even before the box is first laid out.
 bool TScrollBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_contents && (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)) {
         if (event->type() == QEvent::ChildAdded) {
             if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
                 child->installEventFilter(this);
+            m_contents->resize(m_contents->size().expandedTo(maximumViewportSize()));
         }
     } else if (watched != m_contents && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        QRect bounds;
+        QSize extent(0, 0);
         for (QObject *child : m_contents->children()) {
-            if (child->isWidgetType() && align(static_cast<QWidget *>(child)) == alNone)
-                bounds |= static_cast<QWidget *>(child)->geometry();
+            if (!child->isWidgetType() || align(static_cast<QWidget *>(child)) != alNone)
+                continue;
+            const auto *control = static_cast<QWidget *>(child);
+            const TAnchors kinds = anchors(control);
+            if (!(kinds & akRight))
+                extent.setWidth(std::max(extent.width(), control->geometry().right() + 1));
+            if (!(kinds & akBottom))
+                extent.setHeight(std::max(extent.height(), control->geometry().bottom() + 1));
         }
-        m_contents->setMinimumSize(bounds.right() + 1, bounds.bottom() + 1);
+        m_contents->setMinimumSize(extent);
     }
     return QScrollArea::eventFilter(watched, event);
 }

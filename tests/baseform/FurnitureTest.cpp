@@ -19,6 +19,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/IniFiles.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTest>
 
@@ -133,6 +134,46 @@ TEST_F(Furniture, SuiteButtonsGetGlyphsSizesAndHooks)
     EXPECT_EQ(navigatorWithHints->Hints(), QStringList({"uno", "dos"}));
     enter(navigator->Button(nbNext));
     EXPECT_EQ(m_form->PnlHint->Caption(), BtnHintOpcion[nbNext]);
+}
+
+TEST_F(Furniture, TheGridKeepsItsDistanceToTheWorkAreasRightEdge)
+{
+    QWidget *area = m_form->ScBFrm->Contents();
+    TZorvanDBgrid *grid = m_form->DBGFrm;
+    QCoreApplication::processEvents();
+    const auto rightMargin = [&] { return area->width() - (grid->x() + grid->width()); };
+    const int margin = rightMargin();
+    const int width = grid->width();
+    for (int wider : {300, 40, 0}) {
+        SCOPED_TRACE(wider);
+        m_form->resize(690 + wider, 450);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->geometry(), QRect(8, 56, width + wider, 220));
+        EXPECT_EQ(rightMargin(), margin);
+    }
+    // The button panel below it is not anchored to the right.
+    m_form->resize(990, 450);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_form->PnlOkCancel->geometry(), QRect(8, 284, 654, 40));
+}
+
+TEST_F(Furniture, TheSelectionButtonAndTheFileMenuShowTheirPictures)
+{
+    const QImage selection = LoadBitmapResource(QStringLiteral("SELECCION")).toImage();
+    m_form->PrepararComponentes(); // the button keeps its own glyph
+    EXPECT_EQ(m_form->DBQbe1->Glyph().toImage(), selection);
+    EXPECT_EQ(m_form->DBQbe1->NumGlyphs(), 2);
+    EXPECT_FALSE(m_form->DBQbe1->icon().isNull());
+    EXPECT_EQ(m_form->DBQbe1->text(), "&Selección");
+
+    QList<QImage> pictures;
+    for (TMenuItem *item : {m_form->PresentacinPreliminar1, m_form->PrepararPgina1, m_form->Imprimir1}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_EQ(item->Bitmap().size(), QSize(16, 16));
+        EXPECT_FALSE(item->action()->icon().isNull());
+        EXPECT_FALSE(pictures.contains(item->Bitmap().toImage()));
+        pictures << item->Bitmap().toImage();
+    }
 }
 
 TEST_F(Furniture, TabMovesBetweenTabStopsButNotInsideTheGrid)

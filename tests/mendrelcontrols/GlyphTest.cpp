@@ -46,13 +46,14 @@ TEST(Glyphs, EveryResourceHasItsSizeAndTheDisabledHalfIsGrey)
         {"ZPFIELD", {50, 25}, true}, {"ZPQUERY", {50, 25}, true},  {"QBE", {50, 25}, true},
         {"Fecha", {50, 25}, true},   {"ZnDivPol", {50, 25}, true}, {"znhora", {50, 25}, true},
         {"ZNivel", {50, 25}, true},  {"NOTAS", {25, 25}, false},   {"NOTASB", {25, 25}, false},
-        {"ZORVANLOGO", {180, 56}, false},
+        {"ZORVANLOGO", {180, 56}, false}, {"SELECCION", {50, 25}, true}, {"PRELIMINAR", {16, 16}, false},
+        {"PREPARARPAGINA", {16, 16}, false}, {"IMPRIMIR", {16, 16}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QImage picture = LoadBitmapResource(QString::fromLatin1(c.name)).toImage();
         EXPECT_EQ(picture.size(), c.size);
-        EXPECT_TRUE(hasColour(picture, QRect(0, 0, std::min(25, c.size.width()), 25)));
+        EXPECT_TRUE(hasColour(picture, QRect(0, 0, std::min(25, c.size.width()), std::min(25, c.size.height()))));
         if (c.twoGlyphs) {
             EXPECT_FALSE(hasColour(picture, QRect(25, 0, 25, 25)));
         }

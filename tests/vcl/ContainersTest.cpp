@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -40,6 +41,69 @@ TEST(Align, ControlsTakeTheirEdgesInOrderAndTheClientOneTheRest)
     top->show();
     top->resize(690, 80); // so does a change of size
     EXPECT_EQ(client->geometry(), QRect(100, 80, 590, 348));
+}
+
+TEST(Anchors, AnAnchoredEdgeKeepsItsDistanceToTheParentsEdge)
+{
+    struct Case
+    {
+        const char *name;
+        TAnchors anchors;
+        QRect after; // the control at (100, 50, 200, 80) once the 600 x 400 parent is 800 x 500
+    };
+    const Case cases[] = {
+        {"left and top (the default)", akLeft | akTop, QRect(100, 50, 200, 80)},
+        {"left, top and right", akLeft | akTop | akRight, QRect(100, 50, 400, 80)},
+        {"right and bottom", akRight | akBottom, QRect(300, 150, 200, 80)},
+        {"all four", akLeft | akTop | akRight | akBottom, QRect(100, 50, 400, 180)},
+        {"none: the centre keeps its offset", 0, QRect(200, 100, 200, 80)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        parent.resize(600, 400);
+        auto *control = new TPanel(&parent, QStringLiteral("PnlAnclado"));
+        control->setGeometry(100, 50, 200, 80);
+        setAnchors(control, c.anchors);
+        parent.show();
+        EXPECT_EQ(anchors(control), c.anchors);
+        parent.resize(800, 500);
+        EXPECT_EQ(control->geometry(), c.after);
+        parent.resize(600, 400); // and back again, without drifting
+        EXPECT_EQ(control->geometry(), QRect(100, 50, 200, 80));
+    }
+    QWidget parent;
+    EXPECT_EQ(anchors(new TPanel(&parent, QStringLiteral("PnlSinAnclas"))), TAnchors(akLeft | akTop));
+}
+
+TEST(Anchors, AControlMovedByTheProgramKeepsItsNewDistances)
+{
+    QWidget parent;
+    parent.resize(600, 400);
+    auto *grid = new TPanel(&parent, QStringLiteral("DBGFrm"));
+    grid->setGeometry(8, 56, 584, 220);
+    setAnchors(grid, akLeft | akTop | akRight);
+    parent.show();
+    grid->setGeometry(20, 60, 500, 100); // 80 from the right edge now
+    parent.resize(700, 400);
+    EXPECT_EQ(grid->geometry(), QRect(20, 60, 600, 100));
+
+    // Narrower than the control's margins: no negative width.
+    parent.resize(90, 400);
+    EXPECT_EQ(grid->geometry(), QRect(20, 60, 0, 100));
+}
+
+TEST(Anchors, AControlAnchoredBeforeItHasAParentFollowsTheOneItGets)
+{
+    auto *panel = new TPanel(nullptr, QStringLiteral("PnlDerecho"));
+    panel->setGeometry(500, 10, 80, 30);
+    setAnchors(panel, akTop | akRight);
+    QWidget parent;
+    parent.resize(600, 400);
+    panel->setParent(&parent);
+    parent.show();
+    parent.resize(640, 400);
+    EXPECT_EQ(panel->geometry(), QRect(540, 10, 80, 30));
 }
 
 TEST(GridPanel, AbsoluteColumnsKeepTheirWidthAndTheOthersShareTheRest)
@@ -84,6 +148,27 @@ TEST(ScrollBox, ItsContentsGrowToHoldTheirControls)
     QCoreApplication::processEvents();
     EXPECT_GE(box.Contents()->width(), 600);
     EXPECT_GE(box.Contents()->height(), 421);
+}
+
+TEST(ScrollBox, AControlAnchoredRightFollowsTheBoxBothWays)
+{
+    TScrollBox box(nullptr, QStringLiteral("ScBFrm"));
+    box.setFrameShape(QFrame::NoFrame);
+    box.resize(670, 330);
+    // Placed before the box is ever laid out, against the box's stored size.
+    auto *grid = new TPanel(box.Contents(), QStringLiteral("DBGFrm"));
+    grid->setGeometry(8, 56, 654, 220);
+    setAnchors(grid, akLeft | akTop | akRight);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->geometry(), QRect(8, 56, 654, 220));
+    box.resize(970, 330);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->geometry(), QRect(8, 56, 954, 220));
+    box.resize(570, 330);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->geometry(), QRect(8, 56, 554, 220));
+    EXPECT_EQ(box.Contents()->width(), 570);
 }
 
 TEST(Image, StretchedPictureAndClick)

@@ -103,6 +103,66 @@ void paintFilter(QPainter &p)
     p.drawPath(funnel);
 }
 
+// The base form's selection button: a smaller funnel beside the arrows of an ordering.
+void paintSelection(QPainter &p)
+{
+    p.save();
+    p.scale(0.75, 0.75);
+    paintFilter(p);
+    p.restore();
+    p.setPen(pen(QColor(30, 110, 40), 1.8));
+    p.drawLine(QPointF(19, 5), QPointF(19, 21));
+    p.drawLine(QPointF(16, 8), QPointF(19, 4.5));
+    p.drawLine(QPointF(22, 8), QPointF(19, 4.5));
+    p.drawLine(QPointF(16, 18), QPointF(19, 21.5));
+    p.drawLine(QPointF(22, 18), QPointF(19, 21.5));
+}
+
+// The small bitmaps of the base form's file menu, 16 x 16.
+constexpr int kMenuSize = 16;
+
+void paintPage(QPainter &p)
+{
+    p.setPen(pen(QColor(80, 80, 80), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 0.5, 10, 14));
+    p.setPen(pen(QColor(120, 140, 180), 1));
+    for (int y = 4; y <= 11; y += 2)
+        p.drawLine(QPointF(4.5, y), QPointF(10.5, y));
+}
+
+void paintPreview(QPainter &p)
+{
+    paintPage(p);
+    p.setPen(pen(QColor(30, 70, 150), 1.8));
+    p.setBrush(QColor(200, 225, 255, 200));
+    p.drawEllipse(QPointF(10, 9), 3.5, 3.5);
+    p.drawLine(QPointF(12.5, 11.5), QPointF(15, 14.5));
+}
+
+void paintPageSetup(QPainter &p)
+{
+    paintPage(p);
+    p.setPen(pen(QColor(150, 90, 20), 1.6));
+    p.drawLine(QPointF(0.5, 15), QPointF(15, 15));
+    for (int x = 2; x <= 14; x += 3)
+        p.drawLine(QPointF(x, 13), QPointF(x, 15));
+}
+
+void paintPrinter(QPainter &p)
+{
+    p.setPen(pen(QColor(80, 80, 80), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 0.5, 7, 5));
+    p.setBrush(QColor(170, 170, 180));
+    p.drawRoundedRect(QRectF(0.5, 5.5, 15, 7), 1.5, 1.5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 10.5, 7, 5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 170, 60));
+    p.drawEllipse(QPointF(13, 8), 1, 1);
+}
+
 void paintCalendar(QPainter &p)
 {
     p.setPen(pen(QColor(70, 70, 70), 1));
@@ -237,6 +297,10 @@ int main(int argc, char **argv)
         {"NOTAS", draw([](QPainter &p) { paintNote(p, false); })},
         {"NOTASB", draw([](QPainter &p) { paintNote(p, true); })},
         {"ZORVANLOGO", draw(paintLogo, 180, 56)},
+        {"SELECCION", strip(draw(paintSelection))},
+        {"PRELIMINAR", draw(paintPreview, kMenuSize, kMenuSize)},
+        {"PREPARARPAGINA", draw(paintPageSetup, kMenuSize, kMenuSize)},
+        {"IMPRIMIR", draw(paintPrinter, kMenuSize, kMenuSize)},
     };
     for (const Picture &picture : pictures) {
         const QString path = folder.filePath(QString::fromLatin1(picture.name) + QStringLiteral(".png"));
