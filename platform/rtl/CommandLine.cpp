@@ -8,8 +8,8 @@ void parseCommandLine(QCommandLineParser &parser, const QStringList &arguments, 
 {
     if (!parser.parse(arguments))
         throw Exception(QStringLiteral("Opciones no válidas: %1").arg(parser.errorText()));
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+    // Prints the usage and exits for --help and --help-all; the arguments are known to be sound.
+    parser.process(arguments);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > maxPositional)
         throw Exception(QStringLiteral("Sobran argumentos: %1").arg(positional.mid(maxPositional).join(u' ')));

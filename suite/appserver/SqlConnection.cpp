@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QAtomicInteger>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -82,14 +83,25 @@ void appendCopyValue(QByteArray &line, const QVariant &value)
     }
 }
 
+QString reasonOf(const QSqlError &error)
+{
+    const QString reason = error.databaseText().trimmed();
+    return reason.isEmpty() ? error.text().trimmed() : reason;
+}
+
+// The database as a person would look for it: the file, or the server and database (no password).
+QString whereIs(const DatabaseLocation &location)
+{
+    if (location.engine == Engine::SQLite)
+        return location.path;
+    return QStringLiteral("%1 en %2:%3").arg(location.databaseName, location.host).arg(location.port);
+}
+
 } // namespace
 
 void raiseDatabaseError(const QSqlError &error)
 {
-    QString message = error.databaseText().trimmed();
-    if (message.isEmpty())
-        message = error.text().trimmed();
-    throw EDatabaseError(message);
+    throw EDatabaseError(reasonOf(error));
 }
 
 SqlConnection::SqlConnection(const DatabaseLocation &location, Access access)
@@ -109,8 +121,14 @@ SqlConnection::~SqlConnection()
 void SqlConnection::open(Access access)
 {
     if (engine() == Engine::SQLite) {
-        if (access != Access::Create && !QFileInfo::exists(m_location.path))
+        const QFileInfo file(m_location.path);
+        if (access != Access::Create && !file.exists())
             throw EDatabaseError(QStringLiteral("La base de datos %1 no existe").arg(m_location.path));
+        if (file.isDir())
+            throw EDatabaseError(QStringLiteral("La base de datos %1 es una carpeta, no un archivo").arg(m_location.path));
+        if (!file.absoluteDir().exists())
+            throw EDatabaseError(QStringLiteral("No se puede crear la base de datos %1: la carpeta %2 no existe")
+                                     .arg(m_location.path, file.absolutePath()));
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         m_database.setDatabaseName(m_location.path);
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
@@ -132,7 +150,8 @@ void SqlConnection::open(Access access)
         m_database.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     if (!m_database.open())
-        raiseDatabaseError(m_database.lastError());
+        throw EDatabaseError(QStringLiteral("No se puede abrir la base de datos %1: %2")
+                                 .arg(whereIs(m_location), reasonOf(m_database.lastError())));
     if (engine() == Engine::SQLite && access != Access::ClientReadOnly)
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (access == Access::ClientReadOnly)

@@ -3,6 +3,7 @@
 #include "DemoData.h"
 #include "Listener.h"
 #include "SqlConnection.h"
+#include "platform/rtl/CommandLine.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCommandLineParser>
@@ -12,6 +13,7 @@
 #include <QHostAddress>
 #include <QTextStream>
 
+#include <climits>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -44,7 +46,7 @@ QString required(const QCommandLineParser &parser, const QString &name)
     return value;
 }
 
-int intOption(const QCommandLineParser &parser, const QString &name, int fallback)
+int intOption(const QCommandLineParser &parser, const QString &name, int fallback, int minimum = INT_MIN)
 {
     if (!parser.isSet(name))
         return fallback;
@@ -52,28 +54,48 @@ int intOption(const QCommandLineParser &parser, const QString &name, int fallbac
     const int value = parser.value(name).toInt(&ok);
     if (!ok)
         throw Exception(QStringLiteral("La opción --%1 espera un número").arg(name));
+    if (value < minimum)
+        throw Exception(QStringLiteral("La opción --%1 espera al menos %2, no %3").arg(name).arg(minimum).arg(value));
     return value;
 }
 
 int runInit(const QCommandLineParser &parser)
 {
     const DatabaseLocation location = DatabaseLocation::parse(required(parser, "db"));
-    if (location.engine == Engine::SQLite && QFileInfo::exists(location.path))
+    if (location.engine == Engine::SQLite && QFileInfo(location.path).isFile())
         throw Exception(QStringLiteral("La base de datos %1 ya existe").arg(location.path));
+    if (!parser.isSet("demo") && (parser.isSet("contracts") || parser.isSet("seed")))
+        throw Exception(QStringLiteral("--contracts y --seed solo valen con --demo"));
+    // Read before the database is made, so that a bad number leaves no database behind.
+    DemoOptions options;
+    options.contracts = intOption(parser, "contracts", options.contracts, 0);
+    options.seed = uint64_t(intOption(parser, "seed", int(options.seed)));
     QElapsedTimer timer;
     timer.start();
     SqlConnection connection(location, SqlConnection::Access::Create);
     createTables(connection);
     if (parser.isSet("demo")) {
-        DemoOptions options;
-        options.contracts = intOption(parser, "contracts", options.contracts);
-        options.seed = uint64_t(intOption(parser, "seed", int(options.seed)));
         for (const DemoSession &session : generateDemoData(connection, options))
             out() << session.userCode << ' ' << session.typeLetter << ' ' << session.token << Qt::endl;
     }
     createIndexes(connection);
     err() << QStringLiteral("Base de datos lista en %1 ms").arg(timer.elapsed()) << Qt::endl;
     return 0;
+}
+
+// Why a listening socket could not be opened, for the reasons a user can mend.
+QString listenFailure(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral(" (el puerto ya está en uso)");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral(" (sin permiso para ese puerto)");
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return QStringLiteral(" (la dirección no es de esta máquina)");
+    default:
+        return QString();
+    }
 }
 
 int runServe(const QCommandLineParser &parser)
@@ -88,9 +110,10 @@ int runServe(const QCommandLineParser &parser)
         throw Exception(QStringLiteral("--listen espera DIRECCIÓN:PUERTO, no %1").arg(listen));
     // Opening once here reports a missing or unreachable database before anyone connects.
     SqlConnection(location, SqlConnection::Access::ReadWrite);
-    Listener listener(location, intOption(parser, "connections", 64));
+    Listener listener(location, intOption(parser, "connections", 64, 1));
     if (!listener.listen(address, quint16(port)))
-        throw Exception(QStringLiteral("No se puede escuchar en %1: %2").arg(listen, listener.errorString()));
+        throw Exception(QStringLiteral("No se puede escuchar en %1%2: %3")
+                            .arg(listen, listenFailure(listener.serverError()), listener.errorString()));
     out() << QStringLiteral("Escuchando en %1:%2").arg(listener.serverAddress().toString()).arg(listener.serverPort())
           << Qt::endl;
     return QCoreApplication::exec();
@@ -203,10 +226,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zorvan-appserver"));
     QCommandLineParser parser;
     describe(parser);
-    parser.process(app);
-    const QStringList positional = parser.positionalArguments();
-    const QString command = positional.value(0);
     try {
+        parseCommandLine(parser, QCoreApplication::arguments(), 1);
+        const QString command = parser.positionalArguments().value(0);
         if (command == QLatin1String("init"))
             return runInit(parser);
         if (command == QLatin1String("serve"))

@@ -5,9 +5,12 @@
 #include "suite/appserver/SqlConnection.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,51 @@ QByteArray contentDigest(const QString &path)
         digest.addData(lines.join(u'\n').toUtf8());
     }
     return digest.result();
+}
+
+// Mistakes a new user makes: each is refused, in Spanish, naming what and where, with the
+// system's own reason after it; nothing is created on the way.
+TEST(Commands, MistakesAreRefusedClearly)
+{
+    QTemporaryDir folder;
+    const QString made = folder.filePath(QStringLiteral("hecha.sqlite"));
+    ASSERT_EQ(runProgram({"init", "--db", made}).exitCode, 0);
+    const QString fresh = folder.filePath(QStringLiteral("nueva.sqlite"));
+    const QString noFolder = folder.filePath(QStringLiteral("falta/nueva.sqlite"));
+    QTcpServer occupied;
+    ASSERT_TRUE(occupied.listen(QHostAddress::LocalHost));
+    const QString busy = QStringLiteral("127.0.0.1:%1").arg(occupied.serverPort());
+    struct Case
+    {
+        QStringList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"init", "--db", noFolder},
+         QStringLiteral("No se puede crear la base de datos %1: la carpeta %2 no existe")
+             .arg(noFolder, folder.filePath(QStringLiteral("falta")))},
+        {{"init", "--db", folder.path()}, QStringLiteral("La base de datos %1 es una carpeta").arg(folder.path())},
+        {{"session", "--db", folder.path(), "--user", "ADMIN"}, QStringLiteral("es una carpeta, no un archivo")},
+        {{"init", "--db", fresh, "extra", "args"}, QStringLiteral("Sobran argumentos: extra args")},
+        {{"init", "--db", fresh, "--contracts", "5"}, QStringLiteral("--contracts y --seed solo valen con --demo")},
+        {{"init", "--db", fresh, "--demo", "--contracts", "-1"}, QStringLiteral("--contracts espera al menos 0, no -1")},
+        {{"serve", "--listen", "127.0.0.1:0", "--db", made, "--connections", "0"},
+         QStringLiteral("La opción --connections espera al menos 1, no 0")},
+        {{"serve", "--listen", "127.0.0.1:0", "--db", made, "--connections", "-3"},
+         QStringLiteral("La opción --connections espera al menos 1, no -3")},
+        {{"serve", "--listen", busy, "--db", made},
+         QStringLiteral("No se puede escuchar en %1 (el puerto ya está en uso): ").arg(busy)},
+        {{"session", "--db", "postgresql://nadie@127.0.0.1:1/zorvan", "--user", "ADMIN"},
+         QStringLiteral("No se puede abrir la base de datos zorvan en 127.0.0.1:1: ")},
+        {{"init", "--bogus"}, QStringLiteral("Opciones no válidas: Unknown option 'bogus'.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ProgramRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+    }
 }
 
 TEST(Commands, DemoDataDependsOnlyOnTheSeed)
