@@ -121,28 +121,18 @@ void paintSelection(QPainter &p)
 // The small bitmaps of the base form's file menu, 16 x 16.
 constexpr int kMenuSize = 16;
 
-void paintPage(QPainter &p)
-{
-    p.setPen(pen(QColor(80, 80, 80), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(2.5, 0.5, 10, 14));
-    p.setPen(pen(QColor(120, 140, 180), 1));
-    for (int y = 4; y <= 11; y += 2)
-        p.drawLine(QPointF(4.5, y), QPointF(10.5, y));
-}
-
+// The lookup glyph's page under a magnifier, made small.
 void paintPreview(QPainter &p)
 {
-    paintPage(p);
-    p.setPen(pen(QColor(30, 70, 150), 1.8));
-    p.setBrush(QColor(200, 225, 255, 200));
-    p.drawEllipse(QPointF(10, 9), 3.5, 3.5);
-    p.drawLine(QPointF(12.5, 11.5), QPointF(15, 14.5));
+    p.scale(double(kMenuSize) / kSize, double(kMenuSize) / kSize);
+    paintLookup(p);
 }
 
 void paintPageSetup(QPainter &p)
 {
-    paintPage(p);
+    p.setPen(pen(QColor(80, 80, 80), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 0.5, 10, 12));
     p.setPen(pen(QColor(150, 90, 20), 1.6));
     p.drawLine(QPointF(0.5, 15), QPointF(15, 15));
     for (int x = 2; x <= 14; x += 3)
