@@ -43,11 +43,12 @@ Options parseOptions()
                                     "name");
     const QCommandLineOption user("user", "User code.", "code", "ADMIN");
     const QCommandLineOption protocol("protocol", "Protocol word.", "word", "DCOM");
-    const QCommandLineOption token("token", "Session token (default: a fresh session of the embedded server).",
-                                   "token");
+    const QCommandLineOption token(
+        "token", "Session token (default: a fresh session of the embedded server; required over TCP).", "token");
     const QCommandLineOption menuValue("menu-value", "Second log-in value of the menu.", "text");
     const QCommandLineOption permissions(
-        "permissions", "Permission string: company, type letter, flags (default: the user's own).", "text");
+        "permissions",
+        "Permission string: company, type letter, flags (default: the user's own; required over TCP).", "text");
     const QCommandLineOption filter("filter", "Filter text.", "text");
     const QCommandLineOption versionAndDate("menu-version", "The menu's version and date, joined by ';'.",
                                             "text");
