@@ -2,6 +2,7 @@
 #include "AccountStore.h"
 #include "DemoData.h"
 #include "Listener.h"
+#include "ServerLimits.h"
 #include "SqlConnection.h"
 #include "rtl/Exceptions.h"
 
@@ -87,8 +88,9 @@ int runServe(const QCommandLineParser &parser)
     if (!ok || port > 65535 || address.isNull())
         throw Exception(QStringLiteral("--listen espera DIRECCIÓN:PUERTO, no %1").arg(listen));
     // Opening once here reports a missing or unreachable database before anyone connects.
-    SqlConnection(location, SqlConnection::Access::ReadWrite);
-    Listener listener(location, intOption(parser, "connections", 64));
+    SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+    AccountStore accounts(connection);
+    Listener listener(location, intOption(parser, "connections", 64), ServerLimits::fromSettings(accounts));
     if (!listener.listen(address, quint16(port)))
         throw Exception(QStringLiteral("No se puede escuchar en %1: %2").arg(listen, listener.errorString()));
     out() << QStringLiteral("Escuchando en %1:%2").arg(listener.serverAddress().toString()).arg(listener.serverPort())

@@ -195,9 +195,10 @@ TEST_P(Transport, RefusalsAreClear)
     anonymous.ComputerName = m_server->computerName();
     EXPECT_THROW(openContracts(anonymous), EDatabaseError);
 
-    // Beyond the connection limit the server says so.
+    // Beyond the session limit the server says so; a connection that has not logged in holds
+    // no session.
     std::vector<std::unique_ptr<SDCOMConnection>> held;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         held.push_back(std::make_unique<SDCOMConnection>());
         loginOver(*held.back());
     }
