@@ -60,6 +60,8 @@ int remainingMs(const QDeadlineTimer &deadline)
 Listener::Listener(const DatabaseLocation &location, int maxSessions, const ServerLimits &limits, QObject *parent)
     : QTcpServer(parent), m_location(location), m_maxSessions(maxSessions), m_limits(limits)
 {
+    // A burst of connections waits in the system's queue instead of being dropped and retried.
+    setListenBacklogSize(qMin(limits.pendingConnections, 4096));
 }
 
 Listener::~Listener()

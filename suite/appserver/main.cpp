@@ -13,7 +13,14 @@
 #include <QHostAddress>
 #include <QTextStream>
 
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -77,6 +84,32 @@ int runInit(const QCommandLineParser &parser)
     return 0;
 }
 
+// SIGTERM and SIGINT end the event loop, so that the listener closes its connections and waits
+// for their threads. Made before any thread starts, which all inherit the blocked signals.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        sigaddset(&stopping, SIGTERM);
+        sigaddset(&stopping, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+        m_descriptor = signalfd(-1, &stopping, SFD_CLOEXEC);
+        m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
+                         [] { QCoreApplication::quit(); });
+    }
+    ~StopSignals() { ::close(m_descriptor); }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    int m_descriptor = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
 int runServe(const QCommandLineParser &parser)
 {
     const DatabaseLocation location = DatabaseLocation::parse(required(parser, "db"));
@@ -88,9 +121,20 @@ int runServe(const QCommandLineParser &parser)
     if (!ok || port > 65535 || address.isNull())
         throw Exception(QStringLiteral("--listen espera DIRECCIÓN:PUERTO, no %1").arg(listen));
     // Opening once here reports a missing or unreachable database before anyone connects.
-    SqlConnection connection(location, SqlConnection::Access::ReadWrite);
-    AccountStore accounts(connection);
-    Listener listener(location, intOption(parser, "connections", 64), ServerLimits::fromSettings(accounts));
+    ServerLimits limits;
+    {
+        SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+        AccountStore accounts(connection);
+        limits = ServerLimits::fromSettings(accounts);
+    }
+    // Every connection may need a descriptor, a database connection two more.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    const StopSignals stop;
+    Listener listener(location, intOption(parser, "connections", 64), limits);
     if (!listener.listen(address, quint16(port)))
         throw Exception(QStringLiteral("No se puede escuchar en %1: %2").arg(listen, listener.errorString()));
     out() << QStringLiteral("Escuchando en %1:%2").arg(listener.serverAddress().toString()).arg(listener.serverPort())
