@@ -65,7 +65,26 @@ AccountStore &ServerSession::accounts()
     return *m_accounts;
 }
 
+template<typename Work>
+auto ServerSession::guarded(Work work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const EDatabaseError &error) {
+        if (!m_admin || !m_admin->isLost())
+            throw;
+        m_accounts.reset();
+        m_admin.reset();
+        throw EDatabaseError(connectionLostMessage(error.message()));
+    }
+}
+
 Variant ServerSession::call(const QString &method, VariantList &args)
+{
+    return guarded([&] { return dispatch(method, args); });
+}
+
+Variant ServerSession::dispatch(const QString &method, VariantList &args)
 {
     const QString name = method.toLower();
     if (name == QLatin1String("programlogin"))
@@ -236,6 +255,12 @@ Variant ServerSession::noteFunction(const QString &name, const Variant &dataIn, 
 }
 
 DataPacket ServerSession::getRecords(const QString &providerName, const QString &commandText, const TParams &params)
+{
+    return guarded([&] { return providerRecords(providerName, commandText, params); });
+}
+
+DataPacket ServerSession::providerRecords(const QString &providerName, const QString &commandText,
+                                          const TParams &params)
 {
     requireLogin();
     const Provider &provider = findProvider(providerName);

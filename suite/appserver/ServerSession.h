@@ -51,6 +51,12 @@ public:
 
 private:
     AccountStore &accounts();
+    // Runs a request; a loss of the server's own connection is told clearly, and the next
+    // request opens a new one.
+    template<typename Work>
+    auto guarded(Work work) -> decltype(work());
+    Variant dispatch(const QString &method, VariantList &args);
+    DataPacket providerRecords(const QString &providerName, const QString &commandText, const TParams &params);
     Variant programLogin(VariantList &args);
     Variant assignCompany(VariantList &args);
     Variant recordExit(VariantList &args);

@@ -113,6 +113,15 @@ void SqlConnection::open(Access access)
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
+bool SqlConnection::isLost() const
+{
+    if (engine() != Engine::PostgreSQL)
+        return false;
+    const QVariant handle = m_database.driver()->handle();
+    const PGconn *connection = handle.isValid() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    return !connection || PQstatus(connection) != CONNECTION_OK;
+}
+
 QSqlQuery &SqlConnection::prepared(const QString &sql)
 {
     auto it = m_statements.find(sql);

@@ -27,6 +27,8 @@ public:
     SqlConnection &operator=(const SqlConnection &) = delete;
 
     Engine engine() const { return m_location.engine; }
+    // True once the database server has closed the connection.
+    bool isLost() const;
     const DatabaseLocation &location() const { return m_location; }
 
     // The statement prepared for this text, prepared on first use.

@@ -30,7 +30,7 @@ const QSet<QString> &allowedFunctions()
               "nth_value", "ntile", "nullif", "octet_length", "percent_rank", "pow", "power", "printf", "quote",
               "rank", "replace", "round", "row_number", "rtrim", "sign", "sqrt", "strftime", "string_agg", "substr",
               "substring", "sum", "time", "total", "trim", "trunc", "typeof", "unhex", "unicode", "unixepoch",
-              "unlikely", "upper"})
+              "unlikely", "upper", "random", "randomblob", "zeroblob"})
             set.insert(QString::fromLatin1(name));
         return set;
     }();
@@ -231,6 +231,9 @@ int SqliteClientSql::authorize(void *self, int action, const char *first, const 
     case SQLITE_FUNCTION:
         return second && allowedFunctions().contains(QString::fromUtf8(second).toLower()) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_READ:
+        // No schema: a common table expression or a subquery of the statement itself.
+        if (!database)
+            return SQLITE_OK;
         if (!isSuiteTable(first))
             return SQLITE_DENY;
         // The view itself, or the table read from inside its view (a statement cannot name the

@@ -184,6 +184,59 @@ TEST_P(ServerLimitsTest, APartialFrameOfALoggedInSessionClosesItAfterTheFrameTim
     EXPECT_TRUE(socket.peerClosed());
 }
 
+const QString endless = QStringLiteral("SELECT (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                       "SELECT COUNT(*) FROM r) AS n");
+
+TEST_P(ServerLimitsTest, AStatementOverTheTimeLimitIsStoppedAndTheSessionGoesOn)
+{
+    set(Setting::statementTimeoutSeconds, QStringLiteral("1"));
+    startServer(2);
+    SDCOMConnection client;
+    logIn(client);
+    QStringList statements = {endless};
+    if (GetParam() == Engine::PostgreSQL)
+        statements << QStringLiteral("SELECT pg_sleep(600)");
+    for (const QString &sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        TClientDataSet query;
+        query.SetRemoteServer(&client);
+        query.SetProviderName(QStringLiteral("DtsPTemporal"));
+        query.SetCommandText(sql);
+        try {
+            query.Open();
+            ADD_FAILURE() << "the statement ended by itself";
+        } catch (const EDatabaseError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("tiempo límite de 1 s"))) << error.message().toStdString();
+        }
+        EXPECT_EQ(contractsThrough(client), 30);
+    }
+}
+
+// A client that leaves while its statement runs frees its session slot at once: the statement
+// is cancelled, not left to run out its time.
+TEST_P(ServerLimitsTest, AStatementWhoseClientLeftIsCancelled)
+{
+    startServer(1);
+    QStringList statements = {endless};
+    if (GetParam() == Engine::PostgreSQL)
+        statements << QStringLiteral("SELECT pg_sleep(600)");
+    for (const QString &sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        {
+            FrameSocket leaving = FrameSocket::connectTo(QStringLiteral("127.0.0.1"), m_server->port(), 5000);
+            ASSERT_TRUE(logInRaw(leaving, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")));
+            ASSERT_TRUE(leaving.write(Wire::encodeRecords(QStringLiteral("DtsPTemporal"), sql, TParams()), 5000));
+            QThread::msleep(300);
+        }
+        bool served = false;
+        for (QDeadlineTimer deadline(10000); !served && !deadline.hasExpired(); QThread::msleep(50)) {
+            FrameSocket next = FrameSocket::connectTo(QStringLiteral("127.0.0.1"), m_server->port(), 5000);
+            served = logInRaw(next, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN"));
+        }
+        EXPECT_TRUE(served);
+    }
+}
+
 // Stopping the server closes its connections, ends the statements they run and waits for them.
 TEST_P(ServerLimitsTest, StopEndsEveryConnectionAndItsStatement)
 {
@@ -192,8 +245,6 @@ TEST_P(ServerLimitsTest, StopEndsEveryConnectionAndItsStatement)
     logIn(idle);
     FrameSocket busy = FrameSocket::connectTo(QStringLiteral("127.0.0.1"), m_server->port(), 5000);
     ASSERT_TRUE(logInRaw(busy, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")));
-    const QString endless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
-                                           "SELECT COUNT(*) FROM r");
     ASSERT_TRUE(busy.write(Wire::encodeRecords(QStringLiteral("DtsPTemporal"), endless, TParams()), 5000));
     QThread::msleep(300);
     EXPECT_TRUE(m_server->stopsWithin(5000));
