@@ -24,6 +24,13 @@ const QHash<QString, QString> &defaultSettings()
         {Setting::trace, QStringLiteral("0")},
         {Setting::sessionHours, QStringLiteral("12")},
         {Setting::confirmMinutes, QStringLiteral("10")},
+        {Setting::loginTimeoutSeconds, QStringLiteral("10")},
+        {Setting::frameTimeoutSeconds, QStringLiteral("10")},
+        {Setting::idleTimeoutMinutes, QStringLiteral("480")},
+        {Setting::connectionsPerAddress, QStringLiteral("8")},
+        {Setting::pendingConnections, QStringLiteral("1000")},
+        {Setting::statementTimeoutSeconds, QStringLiteral("300")},
+        {Setting::replyLimitMegabytes, QStringLiteral("256")},
     };
     return defaults;
 }

@@ -84,4 +84,12 @@ inline const QString threadCount = QStringLiteral("thread_count");
 inline const QString trace = QStringLiteral("trace");
 inline const QString sessionHours = QStringLiteral("session_hours");
 inline const QString confirmMinutes = QStringLiteral("confirm_minutes");
+// The limits of ServerLimits.
+inline const QString loginTimeoutSeconds = QStringLiteral("login_timeout_seconds");
+inline const QString frameTimeoutSeconds = QStringLiteral("frame_timeout_seconds");
+inline const QString idleTimeoutMinutes = QStringLiteral("idle_timeout_minutes");
+inline const QString connectionsPerAddress = QStringLiteral("connections_per_address");
+inline const QString pendingConnections = QStringLiteral("pending_connections");
+inline const QString statementTimeoutSeconds = QStringLiteral("statement_timeout_seconds");
+inline const QString replyLimitMegabytes = QStringLiteral("reply_limit_megabytes");
 } // namespace Setting

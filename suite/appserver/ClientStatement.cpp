@@ -72,8 +72,44 @@ private:
             refuse(QStringLiteral("solo se admite una sentencia"));
         if (!c.isSpace() && !m_sawToken)
             readFirstWord();
+        else if (isIdentifierStart(c) && !isIdentifierChar(peek(-1)))
+            copyWord();
         else
             m_out += m_text[m_pos++];
+    }
+
+    void copyWord()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_text.size() && isIdentifierChar(m_text[m_pos]))
+            ++m_pos;
+        const QString word = m_text.mid(start, m_pos - start);
+        m_out += word;
+        checkSchemaName(word);
+    }
+
+    // On SQLite the suite's tables are read through views of the same names; a statement that
+    // names the main schema would reach the tables under them.
+    void checkSchemaName(const QString &name)
+    {
+        if (m_engine != Engine::SQLite || name.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0)
+            return;
+        qsizetype at = m_pos;
+        for (;;) {
+            while (at < m_text.size() && m_text[at].isSpace())
+                ++at;
+            if (m_text.mid(at, 2) == QLatin1String("/*")) {
+                const qsizetype end = m_text.indexOf(QLatin1String("*/"), at + 2);
+                at = end < 0 ? m_text.size() : end + 2;
+            } else if (m_text.mid(at, 2) == QLatin1String("--")) {
+                const qsizetype end = m_text.indexOf(u'\n', at);
+                at = end < 0 ? m_text.size() : end + 1;
+            } else {
+                break;
+            }
+        }
+        if (at < m_text.size() && m_text[at] == u'.')
+            refuse(QStringLiteral("no se admite nombrar el esquema main"));
     }
 
     void readFirstWord()
@@ -86,6 +122,7 @@ private:
             ++m_pos;
         m_firstWord = m_text.mid(start, m_pos - start);
         m_out += m_firstWord;
+        checkSchemaName(m_firstWord);
     }
 
     void endStatement()
@@ -139,6 +176,8 @@ private:
             }
         }
         m_out += m_text.mid(start, m_pos - start);
+        // SQLite also takes a quoted text where it expects a name.
+        checkSchemaName(m_text.mid(start + 1, m_pos - start - 2));
     }
 
     bool copyDollarQuoted()

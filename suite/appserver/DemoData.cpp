@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "AccountStore.h"
+#include "ClientReaderRole.h"
 #include "DatabaseLocation.h"
 #include "SqlConnection.h"
 #include "platform/rtl/Exceptions.h"
@@ -380,39 +381,6 @@ QVector<DemoSession> writeUsers(SqlConnection &connection)
     return sessions;
 }
 
-QString quotedIdentifier(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-QString quotedLiteral(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
-// On PostgreSQL client SQL logs in as a role of its own that may read the suite's tables only,
-// so no function a SELECT calls can reach the server's tables or take the owner's rights.
-void grantClientReader(SqlConnection &connection)
-{
-    const DatabaseLocation &location = connection.location();
-    const QString role = quotedIdentifier(location.clientReaderName());
-    QSqlQuery &existing = connection.run(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"),
-                                         {location.clientReaderName()});
-    const bool exists = existing.next();
-    existing.finish();
-    if (!exists) {
-        const QString password = DatabaseLocation::clientReaderPassword();
-        connection.execute(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT%2")
-                               .arg(role, password.isEmpty() ? QString() : QStringLiteral(" PASSWORD ") + quotedLiteral(password)));
-    }
-    connection.execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(quotedIdentifier(location.databaseName), role));
-    connection.execute(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
-    for (const TableSpec &table : Schema::tables()) {
-        if (!Schema::isServerTable(table.name))
-            connection.execute(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table.name, role));
-    }
-}
-
 } // namespace
 
 void createTables(SqlConnection &connection)
@@ -422,7 +390,7 @@ void createTables(SqlConnection &connection)
             connection.execute(statement);
         AccountStore(connection).writeDefaultSettings();
         if (connection.engine() == Engine::PostgreSQL)
-            grantClientReader(connection);
+            setUpClientReaderRole(connection);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -15,6 +16,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -129,9 +131,8 @@ bool FrameSocket::waitFor(short events, int timeoutMs)
     return ready > 0;
 }
 
-FrameSocket::Status FrameSocket::fill(qsizetype bytes, int timeoutMs)
+FrameSocket::Status FrameSocket::fill(qsizetype bytes, const QDeadlineTimer &deadline)
 {
-    const QDeadlineTimer deadline(timeoutMs);
     if (m_start > 0) {
         m_buffer.remove(0, m_start);
         m_start = 0;
@@ -166,13 +167,17 @@ FrameSocket::Status FrameSocket::fill(qsizetype bytes, int timeoutMs)
 
 FrameSocket::Status FrameSocket::read(quint32 limit, int firstByteMs, int restMs, QByteArrayView &body)
 {
-    Status status = fill(4, firstByteMs);
+    Status status = fill(1, QDeadlineTimer(firstByteMs));
+    if (status != Status::Ok)
+        return status;
+    const QDeadlineTimer rest(restMs);
+    status = fill(4, rest);
     if (status != Status::Ok)
         return status;
     const quint32 size = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
     if (size > limit)
         return Status::TooLarge;
-    status = fill(4 + qsizetype(size), restMs);
+    status = fill(4 + qsizetype(size), rest);
     if (status != Status::Ok)
         return status;
     body = QByteArrayView(m_buffer.constData() + m_start + 4, qsizetype(size));
@@ -182,15 +187,29 @@ FrameSocket::Status FrameSocket::read(quint32 limit, int firstByteMs, int restMs
 
 bool FrameSocket::write(QByteArrayView body, int timeoutMs)
 {
-    // The header and the body leave together: a small header sent alone would wait for the
-    // peer's acknowledgement.
-    QByteArray frame(4 + body.size(), Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(body.size()), frame.data());
-    std::memcpy(frame.data() + 4, body.data(), size_t(body.size()));
+    if (quint64(body.size()) > std::numeric_limits<quint32>::max()) {
+        close();
+        return false;
+    }
+    // The header and the body leave in one call, without copying the body: a small header sent
+    // alone would wait for the peer's acknowledgement.
+    char header[4];
+    qToBigEndian<quint32>(quint32(body.size()), header);
+    const qsizetype total = 4 + body.size();
     const QDeadlineTimer deadline(timeoutMs);
     qsizetype sent = 0;
-    while (sent < frame.size() && m_descriptor >= 0) {
-        const ssize_t written = ::send(m_descriptor, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL);
+    while (sent < total && m_descriptor >= 0) {
+        iovec parts[2];
+        int count = 0;
+        if (sent < 4)
+            parts[count++] = {header + sent, size_t(4 - sent)};
+        const qsizetype bodySent = qMax<qsizetype>(0, sent - 4);
+        if (bodySent < body.size())
+            parts[count++] = {const_cast<char *>(body.data()) + bodySent, size_t(body.size() - bodySent)};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = size_t(count);
+        const ssize_t written = ::sendmsg(m_descriptor, &message, MSG_NOSIGNAL);
         if (written > 0) {
             sent += written;
             continue;
@@ -200,8 +219,16 @@ bool FrameSocket::write(QByteArrayView body, int timeoutMs)
         if (deadline.hasExpired() || !waitFor(POLLOUT, remainingMs(deadline)))
             break;
     }
-    if (sent == frame.size())
+    if (sent == total)
         return true;
     close();
     return false;
+}
+
+bool FrameSocket::peerClosed() const
+{
+    if (m_descriptor < 0)
+        return true;
+    pollfd entry{m_descriptor, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
 }

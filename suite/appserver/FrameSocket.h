@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QString>
 
 // One connected TCP socket carrying frames: a 4-byte big-endian length, then that many bytes of
@@ -26,18 +27,24 @@ public:
     FrameSocket(const FrameSocket &) = delete;
     ~FrameSocket();
 
-    // Waits up to firstByteMs for a frame to begin and up to restMs for the rest of it. The body
-    // stays valid until the next read.
+    // Waits up to firstByteMs for a frame to begin and up to restMs from its first byte for the
+    // rest of it, header included, however slowly it trickles in. The body stays valid until the
+    // next read.
     Status read(quint32 limit, int firstByteMs, int restMs, QByteArrayView &body);
-    // False when the frame could not be handed to the network in time; the socket is then closed.
+    // False when the frame could not be handed to the network in time, or is longer than a
+    // frame can say; the socket is then closed.
     bool write(QByteArrayView body, int timeoutMs);
+    // True once the peer has closed or reset the connection (a request it sent and nothing else
+    // still waiting to be read does not count).
+    bool peerClosed() const;
+    int descriptor() const { return m_descriptor; }
 
     bool isOpen() const { return m_descriptor >= 0; }
     void close();
 
 private:
     // Reads until the buffer holds `bytes` unread bytes.
-    Status fill(qsizetype bytes, int timeoutMs);
+    Status fill(qsizetype bytes, const QDeadlineTimer &deadline);
     // Sleeps until the socket becomes readable (POLLIN) or writable (POLLOUT).
     bool waitFor(short events, int timeoutMs);
 

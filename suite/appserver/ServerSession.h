@@ -1,20 +1,20 @@
 #pragma once
 
 #include "AccountStore.h"
-#include "ClientStatement.h"
+#include "ClientSql.h"
 #include "DatabaseLocation.h"
+#include "ServerLimits.h"
 #include "SqlConnection.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Param.h"
 #include "platform/rtl/Variant.h"
 
-#include <QHash>
-
+#include <functional>
 #include <memory>
 
 // One client's session with the application server, on the thread that created it: log-in
 // state, current company, and the providers. Nothing but ProgramLogin is served before a
-// successful log-in.
+// successful log-in, and the database is not opened before the first request.
 //
 // Methods are called by name (letter case ignored) with their arguments by reference; a method
 // may replace its arguments, and answers with its result (Empty when it has none):
@@ -22,7 +22,7 @@
 //     values (value 0 carries the session token, value 1 the user, value 4 the company);
 //     results receives the array of results 0 to 15, errorText the reason of a refusal. Code 1
 //     refuses (unknown user, missing, wrong or expired token), 2 accepts a session that is no
-//     longer confirmed, 0 accepts.
+//     longer confirmed, 0 accepts; a company that is not one of the user's is not taken.
 //   AsignaEmpresa(array of one company code) -> Empty; the company must be one of the user's.
 //   ActualizarSalidas(programCode) -> Empty; records the program's exit.
 //   ExistenNotas, LeerNotas, ListarNotas, AgregarNota, BorrarNota, FechaServidor (dataIn, dataOut,
@@ -35,10 +35,13 @@
 class ServerSession
 {
 public:
-    // Raises EDatabaseError when the database cannot be opened.
     explicit ServerSession(const DatabaseLocation &location);
     ~ServerSession();
 
+    // Asked while a client statement runs; once it answers true the statement is cancelled.
+    void setClientGone(std::function<bool()> clientGone) { m_clientGone = std::move(clientGone); }
+
+    // Raise EDatabaseError when the database cannot be opened.
     Variant call(const QString &method, VariantList &args);
     // Rows of a provider: the server's own statement, or the client's SELECT with its
     // parameters bound by name. Raises EDatabaseError.
@@ -47,15 +50,13 @@ public:
     bool isLoggedIn() const { return m_loggedIn; }
 
 private:
-    // A client text as it was checked, prepared and described at its first run.
-    struct Statement
-    {
-        ClientStatement parsed;
-        std::shared_ptr<QSqlQuery> query;
-        QVector<ColumnDef> columns;
-        bool columnsKnown = false; // false while a column's kind came from a run without rows
-    };
-
+    AccountStore &accounts();
+    // Runs a request; a loss of the server's own connection is told clearly, and the next
+    // request opens a new one.
+    template<typename Work>
+    auto guarded(Work work) -> decltype(work());
+    Variant dispatch(const QString &method, VariantList &args);
+    DataPacket providerRecords(const QString &providerName, const QString &commandText, const TParams &params);
     Variant programLogin(VariantList &args);
     Variant assignCompany(VariantList &args);
     Variant recordExit(VariantList &args);
@@ -65,15 +66,15 @@ private:
     void requireLogin() const;
 
     DataPacket runStatement(const QString &text, const TParams &params);
-    Statement &statementFor(const QString &text);
-    void describeColumns(Statement &statement, const QString &text) const;
-    SqlConnection &reader();
+    ClientSql &clientSql();
 
     DatabaseLocation m_location;
     std::unique_ptr<SqlConnection> m_admin;
-    std::unique_ptr<SqlConnection> m_reader;
-    AccountStore m_accounts;
-    QHash<QString, Statement> m_statements;
+    std::unique_ptr<AccountStore> m_accounts;
+    std::unique_ptr<ClientSql> m_clientSql;
+    std::function<bool()> m_clientGone;
+    ServerLimits m_limits;
+    QVector<int> m_companies; // the user's, at log-in
     bool m_loggedIn = false;
     QString m_user;
     int m_company = 0;

@@ -9,7 +9,6 @@
 #include <QSqlError>
 
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -19,21 +18,6 @@ QString nextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("zorvan-appserver-%1").arg(++counter);
-}
-
-// Client SQL may read the suite's tables and call functions, nothing else.
-int authorizeClientAction(void *, int action, const char *first, const char *, const char *, const char *)
-{
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    case SQLITE_READ:
-        return Schema::isServerTable(QString::fromUtf8(first)) ? SQLITE_DENY : SQLITE_OK;
-    default:
-        return SQLITE_DENY;
-    }
 }
 
 // One value in COPY's text format.
@@ -131,61 +115,30 @@ void SqlConnection::open(Access access)
                                      .arg(m_location.path, file.absolutePath()));
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         m_database.setDatabaseName(m_location.path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
-        if (access == Access::ClientReadOnly)
-            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        m_database.setConnectOptions(options);
+        m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
         m_database.setHostName(m_location.host);
         m_database.setPort(m_location.port);
         m_database.setDatabaseName(m_location.databaseName);
-        if (access == Access::ClientReadOnly) {
-            m_database.setUserName(m_location.clientReaderName());
-            m_database.setPassword(DatabaseLocation::clientReaderPassword());
-        } else {
-            m_database.setUserName(m_location.userName);
-            m_database.setPassword(m_location.password);
-        }
+        m_database.setUserName(m_location.userName);
+        m_database.setPassword(m_location.password);
         m_database.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     if (!m_database.open())
         throw EDatabaseError(QStringLiteral("No se puede abrir la base de datos %1: %2")
                                  .arg(whereIs(m_location), reasonOf(m_database.lastError())));
-    if (engine() == Engine::SQLite && access != Access::ClientReadOnly)
+    if (engine() == Engine::SQLite)
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (access == Access::ClientReadOnly)
-        restrictClientAccess();
 }
 
-void SqlConnection::restrictClientAccess()
+bool SqlConnection::isLost() const
 {
-    if (engine() == Engine::PostgreSQL) {
-        execute(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-        return;
-    }
+    if (engine() != Engine::PostgreSQL)
+        return false;
     const QVariant handle = m_database.driver()->handle();
-    sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
-    if (!db)
-        throw EDatabaseError(QStringLiteral("No se pudo restringir la conexión de consultas"));
-    sqlite3_set_authorizer(db, authorizeClientAction, nullptr);
-}
-
-std::shared_ptr<QSqlQuery> SqlConnection::prepareStatement(const QString &sql)
-{
-    auto query = std::make_shared<QSqlQuery>(m_database);
-    query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        raiseDatabaseError(query->lastError());
-    return query;
-}
-
-void SqlConnection::bindAndRun(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values[i]);
-    if (!query.exec())
-        raiseDatabaseError(query.lastError());
+    const PGconn *connection = handle.isValid() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    return !connection || PQstatus(connection) != CONNECTION_OK;
 }
 
 QSqlQuery &SqlConnection::prepared(const QString &sql)
@@ -195,18 +148,23 @@ QSqlQuery &SqlConnection::prepared(const QString &sql)
         return *it.value();
     if (m_statements.size() >= statementCacheLimit)
         m_statements.clear();
-    return *m_statements.insert(sql, prepareStatement(sql)).value();
+    auto query = std::make_shared<QSqlQuery>(m_database);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        raiseDatabaseError(query->lastError());
+    return *m_statements.insert(sql, std::move(query)).value();
 }
 
 QSqlQuery &SqlConnection::run(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &query = prepared(sql);
-    try {
-        bindAndRun(query, values);
-    } catch (const EDatabaseError &) {
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
         // A statement that failed may be left unusable by the driver.
         m_statements.remove(sql);
-        throw;
+        raiseDatabaseError(error);
     }
     return query;
 }

@@ -18,7 +18,6 @@ public:
     enum class Access {
         ReadWrite,      // the server's own statements; the database must exist
         Create,         // as ReadWrite, and a missing SQLite file is created
-        ClientReadOnly, // client SQL: refused every write, and on SQLite every server table
     };
 
     // Raises EDatabaseError with the database's message when it cannot open.
@@ -28,14 +27,12 @@ public:
     SqlConnection &operator=(const SqlConnection &) = delete;
 
     Engine engine() const { return m_location.engine; }
+    // True once the database server has closed the connection.
+    bool isLost() const;
     const DatabaseLocation &location() const { return m_location; }
 
     // The statement prepared for this text, prepared on first use.
     QSqlQuery &prepared(const QString &sql);
-    // A statement prepared for the caller to keep.
-    std::shared_ptr<QSqlQuery> prepareStatement(const QString &sql);
-    // Binds the values in order and runs a prepared statement.
-    static void bindAndRun(QSqlQuery &query, const QVariantList &values);
     // Prepares (once per text), binds the values in order and runs the statement.
     QSqlQuery &run(const QString &sql, const QVariantList &values = {});
     // Runs a statement without preparing it (schema, transaction control).
@@ -49,7 +46,6 @@ public:
 
 private:
     void open(Access access);
-    void restrictClientAccess();
 
     DatabaseLocation m_location;
     QString m_connectionName;

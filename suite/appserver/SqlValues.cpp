@@ -93,12 +93,24 @@ TDateTime dateTimeFromSql(const QVariant &value)
     throw EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(text));
 }
 
-QVariant toSqlValue(const Variant &value, TFieldType declaredType)
+namespace {
+
+QString checkedDateText(TDateTime value, const QString &name)
+{
+    // 1 January 100 to 31 December 9999, as the runtime's dates go.
+    if (!(value >= -657434.0 && value < 2958466.0))
+        throw EDatabaseError(QStringLiteral("El parámetro %1 no tiene una fecha válida").arg(name));
+    return sqlDateTimeText(value);
+}
+
+} // namespace
+
+QVariant toSqlValue(const Variant &value, TFieldType declaredType, const QString &name)
 {
     if (value.isEmptyOrNull())
         return QVariant();
     if (declaredType == ftDate || declaredType == ftDateTime || declaredType == ftTimeStamp)
-        return sqlDateTimeText(value.toDate());
+        return checkedDateText(value.toDate(), name);
     switch (value.kind()) {
     case Variant::Kind::Smallint:
     case Variant::Kind::Integer:
@@ -109,7 +121,7 @@ QVariant toSqlValue(const Variant &value, TFieldType declaredType)
     case Variant::Kind::Currency:
         return value.toDouble();
     case Variant::Kind::Date:
-        return sqlDateTimeText(value.toDate());
+        return checkedDateText(value.toDate(), name);
     case Variant::Kind::Boolean:
         return value.toBool() ? 1 : 0;
     case Variant::Kind::Bytes:
@@ -121,31 +133,5 @@ QVariant toSqlValue(const Variant &value, TFieldType declaredType)
     case Variant::Kind::Null:
         break;
     }
-    throw EDatabaseError(QStringLiteral("Un arreglo no puede ser valor de un parámetro"));
-}
-
-Variant fromSqlValue(const QVariant &value, const ColumnDef &column)
-{
-    if (value.isNull())
-        return Variant::null();
-    switch (column.dataType) {
-    case ftFixedChar:
-        return value.toString().leftJustified(column.size, u' ');
-    case ftSmallint:
-        return static_cast<int16_t>(value.toInt());
-    case ftInteger:
-        return static_cast<int32_t>(value.toInt());
-    case ftLargeint:
-        return static_cast<int64_t>(value.toLongLong());
-    case ftFloat:
-        return value.toDouble();
-    case ftDateTime:
-        return Variant::fromDate(dateTimeFromSql(value));
-    case ftBlob:
-        return value.toByteArray();
-    case ftBoolean:
-        return value.toBool();
-    default:
-        return value.toString();
-    }
+    throw EDatabaseError(QStringLiteral("El parámetro %1 no puede tomar un arreglo como valor").arg(name));
 }

@@ -16,7 +16,7 @@ QString sqlDateTimeText(TDateTime value);
 // From a timestamp as either engine returns it; raises EConvertError for anything else.
 TDateTime dateTimeFromSql(const QVariant &value);
 
-// A parameter value for binding; a declared date type makes the value a date-time.
-QVariant toSqlValue(const Variant &value, TFieldType declaredType);
-// A result value for a column of that kind; fixed text is padded to its size.
-Variant fromSqlValue(const QVariant &value, const ColumnDef &column);
+// A parameter value for binding; a declared date type makes the value a date-time. Raises
+// EDatabaseError, naming the parameter, for an array or a date outside the years 100 to 9999
+// (NaN and the infinities included).
+QVariant toSqlValue(const Variant &value, TFieldType declaredType, const QString &name);

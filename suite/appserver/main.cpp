@@ -2,6 +2,7 @@
 #include "AccountStore.h"
 #include "DemoData.h"
 #include "Listener.h"
+#include "ServerLimits.h"
 #include "SqlConnection.h"
 #include "platform/rtl/CommandLine.h"
 #include "platform/rtl/Exceptions.h"
@@ -14,7 +15,14 @@
 #include <QTextStream>
 
 #include <climits>
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -98,6 +106,32 @@ QString listenFailure(QAbstractSocket::SocketError error)
     }
 }
 
+// SIGTERM and SIGINT end the event loop, so that the listener closes its connections and waits
+// for their threads. Made before any thread starts, which all inherit the blocked signals.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        sigaddset(&stopping, SIGTERM);
+        sigaddset(&stopping, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+        m_descriptor = signalfd(-1, &stopping, SFD_CLOEXEC);
+        m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
+                         [] { QCoreApplication::quit(); });
+    }
+    ~StopSignals() { ::close(m_descriptor); }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    int m_descriptor = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
 int runServe(const QCommandLineParser &parser)
 {
     const DatabaseLocation location = DatabaseLocation::parse(required(parser, "db"));
@@ -109,8 +143,20 @@ int runServe(const QCommandLineParser &parser)
     if (!ok || port > 65535 || address.isNull())
         throw Exception(QStringLiteral("--listen espera DIRECCIÓN:PUERTO, no %1").arg(listen));
     // Opening once here reports a missing or unreachable database before anyone connects.
-    SqlConnection(location, SqlConnection::Access::ReadWrite);
-    Listener listener(location, intOption(parser, "connections", 64, 1));
+    ServerLimits limits;
+    {
+        SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+        AccountStore accounts(connection);
+        limits = ServerLimits::fromSettings(accounts);
+    }
+    // Every connection may need a descriptor, a database connection two more.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    const StopSignals stop;
+    Listener listener(location, intOption(parser, "connections", 64, 1), limits);
     if (!listener.listen(address, quint16(port)))
         throw Exception(QStringLiteral("No se puede escuchar en %1%2: %3")
                             .arg(listen, listenFailure(listener.serverError()), listener.errorString()));

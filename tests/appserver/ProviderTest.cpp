@@ -383,12 +383,20 @@ TEST_P(Providers, WritesAndTricksAreRefusedAndHarmNothing)
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM NM_CONTR")), before);
 }
 
-// The connection client SQL runs on refuses writes by itself, whatever passed the guard.
-TEST_P(Providers, ClientConnectionIsReadOnlyByItself)
+// On PostgreSQL the role client SQL runs as refuses writes by itself, whatever passed the guard.
+TEST_P(Providers, ClientRoleCannotWriteByItself)
 {
-    SqlConnection reader(m_database->location(), SqlConnection::Access::ClientReadOnly);
-    EXPECT_THROW(reader.execute(QStringLiteral("DELETE FROM NM_CONTR")), EDatabaseError);
-    EXPECT_THROW(reader.execute(QStringLiteral("CREATE TABLE x (a INTEGER)")), EDatabaseError);
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "client SQL on SQLite has no role of its own";
+    DatabaseLocation asReader = m_database->location();
+    asReader.userName = asReader.clientReaderName();
+    asReader.password = DatabaseLocation::clientReaderPassword();
+    SqlConnection reader(asReader, SqlConnection::Access::ReadWrite);
+    for (const char *sql : {"DELETE FROM NM_CONTR", "CREATE TABLE x (a INTEGER)", "CREATE TEMPORARY TABLE x (a INTEGER)",
+                            "SELECT * FROM srv_user"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(reader.execute(QString::fromLatin1(sql)), EDatabaseError);
+    }
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM NM_CONTR")), 200);
 }
 

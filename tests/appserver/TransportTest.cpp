@@ -1,4 +1,5 @@
 #include "LoginHelpers.h"
+#include "ServerProcess.h"
 #include "TestDatabase.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -17,40 +18,6 @@
 #include <thread>
 
 namespace {
-
-// The zorvan-appserver program serving a test database on a free loopback port.
-class ServerProcess
-{
-public:
-    ServerProcess(const TestDatabase &database, int connections)
-    {
-        m_process.setProgram(QStringLiteral(ZORVAN_APPSERVER_PROGRAM));
-        m_process.setArguments({"serve", "--listen", "127.0.0.1:0", "--db", database.computerName(), "--connections",
-                                QString::number(connections)});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(20000))
-            throw Exception(QStringLiteral("the server did not start"));
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        m_port = line.section(u':', -1).toUShort();
-        if (m_port == 0)
-            throw Exception(QStringLiteral("unexpected first line: ") + line);
-    }
-    ~ServerProcess()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    QString computerName() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    quint16 port() const { return m_port; }
-    qint64 pid() const { return m_process.processId(); }
-    void waitUntilGone() { m_process.waitForFinished(10000); }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 QString contractsText()
 {
@@ -195,9 +162,10 @@ TEST_P(Transport, RefusalsAreClear)
     anonymous.ComputerName = m_server->computerName();
     EXPECT_THROW(openContracts(anonymous), EDatabaseError);
 
-    // Beyond the connection limit the server says so.
+    // Beyond the session limit the server says so; a connection that has not logged in holds
+    // no session.
     std::vector<std::unique_ptr<SDCOMConnection>> held;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         held.push_back(std::make_unique<SDCOMConnection>());
         loginOver(*held.back());
     }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ClientSql.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <ctime>
+
+struct pg_conn;
+struct pg_result;
+
+// Client SQL on PostgreSQL, straight through libpq as the reader role: each text becomes one
+// prepared statement of the extended protocol (which refuses a text of several statements), and
+// each run sends the read-only transaction, the statement and its end in one pipeline: one round
+// trip. The session settings a statement depends on, the statement time-out and the session's
+// companies (which the tables' row policies read) are fixed at connection; the reader may not
+// change them. Rows come one at a time, so that an oversized reply is stopped as it grows.
+class PostgresClientSql : public ClientSql
+{
+public:
+    PostgresClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits);
+    ~PostgresClientSql() override;
+
+    DataPacket run(const QString &text, const TParams &params) override;
+    bool isLost() const override { return m_lost; }
+
+private:
+    struct Statement
+    {
+        ClientStatement parsed;
+        QByteArray name;
+        QVector<ColumnDef> columns;
+        bool described = false;
+    };
+    enum class Stop { None, Timeout, ClientGone, TooLarge };
+
+    Statement &statementFor(const QString &text);
+    void send(const Statement &statement, const QVariantList &values);
+    // The next result of the pipeline, waiting for it while watching the client and the time.
+    pg_result *next();
+    void describe(Statement &statement, const pg_result *result, const QString &text);
+    void cancel(Stop why);
+    void endFailedTransaction();
+    [[noreturn]] void raiseLost();
+    [[noreturn]] void raise(const QString &message, const QByteArray &state);
+
+    ClientSqlLimits m_limits;
+    pg_conn *m_conn = nullptr;
+    QHash<QString, Statement> m_statements;
+    int m_statementCount = 0;
+    timespec m_deadline{};
+    Stop m_stop = Stop::None;
+    bool m_lost = false;
+};

@@ -1,0 +1,403 @@
+#include "SqliteClientSql.h"
+
+#include "Schema.h"
+#include "SqlValues.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int statementLimit = 256;
+// Virtual-machine steps between two calls of the progress handler: a sum never gets there.
+constexpr int progressSteps = 1000;
+// Calls of the progress handler between two looks at the client's socket.
+constexpr int clientChecks = 16;
+
+// The functions client SQL may call: the ordinary scalar, aggregate, date and window functions.
+const QSet<QString> &allowedFunctions()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const char *name :
+             {"abs", "avg", "ceil", "ceiling", "char", "coalesce", "concat", "concat_ws", "count", "cume_dist",
+              "current_date", "current_time", "current_timestamp", "date", "datetime", "dense_rank", "first_value",
+              "floor", "format", "glob", "group_concat", "hex", "ifnull", "iif", "instr", "julianday", "lag",
+              "last_value", "lead", "length", "like", "likelihood", "likely", "lower", "ltrim", "max", "min", "mod",
+              "nth_value", "ntile", "nullif", "octet_length", "percent_rank", "pow", "power", "printf", "quote",
+              "rank", "replace", "round", "row_number", "rtrim", "sign", "sqrt", "strftime", "string_agg", "substr",
+              "substring", "sum", "time", "total", "trim", "trunc", "typeof", "unhex", "unicode", "unixepoch",
+              "unlikely", "upper", "random", "randomblob", "zeroblob"})
+            set.insert(QString::fromLatin1(name));
+        return set;
+    }();
+    return names;
+}
+
+// The suite's tables by name in upper case: the only ones client SQL reads, through their views.
+const QSet<QString> &suiteTables()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const TableSpec &table : Schema::tables()) {
+            if (!Schema::isServerTable(table.name))
+                set.insert(table.name.toUpper());
+        }
+        return set;
+    }();
+    return names;
+}
+
+bool isSuiteTable(const char *name)
+{
+    return name && suiteTables().contains(QString::fromUtf8(name).toUpper());
+}
+
+timespec now()
+{
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+    return time;
+}
+
+bool passed(const timespec &deadline)
+{
+    const timespec time = now();
+    return time.tv_sec > deadline.tv_sec || (time.tv_sec == deadline.tv_sec && time.tv_nsec >= deadline.tv_nsec);
+}
+
+QString text(sqlite3_stmt *statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
+// The kind of a column that no table of the schema names, from its declared type, else from the
+// first row's value; ftUnknown when neither tells.
+ColumnDef columnOfDeclaredType(const char *declared, int valueType)
+{
+    ColumnDef column;
+    const QString type = QString::fromUtf8(declared).toUpper();
+    const qsizetype open = type.indexOf(u'(');
+    const int size = open < 0 ? 0 : type.mid(open + 1, type.indexOf(u')') - open - 1).toInt();
+    if (!type.isEmpty()) {
+        if (type == QLatin1String("SMALLINT"))
+            column.dataType = ftSmallint;
+        else if (type.contains(QLatin1String("INT")))
+            column.dataType = ftInteger;
+        else if (type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("FLOAT"))
+                 || type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("NUMERIC")))
+            column.dataType = ftFloat;
+        else if (type.contains(QLatin1String("TIMESTAMP")) || type.startsWith(QLatin1String("DATE")))
+            column.dataType = ftDateTime;
+        else if (type.contains(QLatin1String("BLOB")))
+            column.dataType = ftBlob;
+        else if (type.startsWith(QLatin1String("CHAR")))
+            column = {{}, ftFixedChar, size};
+        else
+            column = {{}, ftString, size};
+        return column;
+    }
+    switch (valueType) {
+    case SQLITE_INTEGER:
+        column.dataType = ftLargeint;
+        break;
+    case SQLITE_FLOAT:
+        column.dataType = ftFloat;
+        break;
+    case SQLITE_BLOB:
+        column.dataType = ftBlob;
+        break;
+    case SQLITE_TEXT:
+        column.dataType = ftString;
+        break;
+    default:
+        column.dataType = ftUnknown;
+    }
+    return column;
+}
+
+// A result value for its column, and what it adds to the reply.
+Variant valueOf(sqlite3_stmt *statement, int i, const ColumnDef &column, qint64 &bytes)
+{
+    if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
+        bytes += 1;
+        return Variant::null();
+    }
+    switch (column.dataType) {
+    case ftSmallint:
+        bytes += 3;
+        return static_cast<int16_t>(sqlite3_column_int(statement, i));
+    case ftInteger:
+        bytes += 5;
+        return static_cast<int32_t>(sqlite3_column_int(statement, i));
+    case ftLargeint:
+        bytes += 9;
+        return static_cast<int64_t>(sqlite3_column_int64(statement, i));
+    case ftFloat:
+        bytes += 9;
+        return sqlite3_column_double(statement, i);
+    case ftBoolean:
+        bytes += 1;
+        return sqlite3_column_int(statement, i) != 0;
+    case ftBlob: {
+        const void *data = sqlite3_column_blob(statement, i);
+        const int size = sqlite3_column_bytes(statement, i);
+        bytes += size + 5;
+        return QByteArray(static_cast<const char *>(data), size);
+    }
+    case ftDateTime:
+        bytes += 9;
+        return Variant::fromDate(dateTimeFromSql(text(statement, i)));
+    case ftFixedChar:
+        bytes += sqlite3_column_bytes(statement, i) + 5;
+        return text(statement, i).leftJustified(column.size, u' ');
+    default:
+        bytes += sqlite3_column_bytes(statement, i) + 5;
+        return text(statement, i);
+    }
+}
+
+} // namespace
+
+SqliteClientSql::SqliteClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits) : m_limits(limits)
+{
+    const QByteArray path = location.path.toUtf8();
+    const int opened = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened));
+        sqlite3_close(m_db);
+        throw EDatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(location.path, reason));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 10000);
+    // Functions that hand out addresses or load code stay off whatever the library's defaults.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, 0);
+    // No text or blob a statement makes may grow past what a reply may carry.
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, int(qMin<qint64>(m_limits.replyLimitBytes, 1000000000)));
+    sqlite3_set_authorizer(m_db, &SqliteClientSql::authorize, this);
+    sqlite3_progress_handler(m_db, progressSteps, &SqliteClientSql::progress, this);
+    try {
+        createCompanyViews();
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        throw;
+    }
+    m_trusted = false;
+}
+
+SqliteClientSql::~SqliteClientSql()
+{
+    for (Statement &statement : m_statements)
+        sqlite3_finalize(statement.handle);
+    sqlite3_close_v2(m_db);
+}
+
+// Each suite table is hidden behind a temporary view of the same name with the session's
+// companies' rows; unqualified names find the temporary schema first.
+void SqliteClientSql::createCompanyViews()
+{
+    QStringList codes;
+    for (int company : m_limits.companies)
+        codes << QString::number(company);
+    const QString filter = codes.isEmpty() ? QStringLiteral("0") : QStringLiteral("COD_EMPR IN (%1)").arg(codes.join(u','));
+    for (const TableSpec &table : Schema::tables()) {
+        if (Schema::isServerTable(table.name))
+            continue;
+        const QByteArray sql = QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT * FROM main.\"%1\" WHERE %2")
+                                   .arg(table.name, filter)
+                                   .toUtf8();
+        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            raise(sqlite3_extended_errcode(m_db));
+    }
+}
+
+int SqliteClientSql::authorize(void *self, int action, const char *first, const char *second, const char *database,
+                               const char *view)
+{
+    if (static_cast<SqliteClientSql *>(self)->m_trusted)
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        return second && allowedFunctions().contains(QString::fromUtf8(second).toLower()) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_READ:
+        // No schema: a common table expression or a subquery of the statement itself.
+        if (!database)
+            return SQLITE_OK;
+        if (!isSuiteTable(first))
+            return SQLITE_DENY;
+        // The view itself, or the table read from inside its view (a statement cannot name the
+        // main schema, so nothing else reaches the table under the view's name).
+        if (qstricmp(database, "temp") == 0)
+            return SQLITE_OK;
+        return view && qstricmp(view, first) == 0 ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+int SqliteClientSql::progress(void *self)
+{
+    auto *sql = static_cast<SqliteClientSql *>(self);
+    if (passed(sql->m_deadline)) {
+        sql->m_stop = Stop::Timeout;
+        return 1;
+    }
+    if (sql->m_limits.clientGone && ++sql->m_progressCalls % clientChecks == 0 && sql->m_limits.clientGone()) {
+        sql->m_stop = Stop::ClientGone;
+        return 1;
+    }
+    return 0;
+}
+
+void SqliteClientSql::raise(int code)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_INTERRUPT && m_stop == Stop::Timeout)
+        throw EDatabaseError(statementTimeoutMessage(m_limits.statementTimeoutMs));
+    if (primary == SQLITE_INTERRUPT && m_stop == Stop::ClientGone)
+        throw EDatabaseError(clientGoneMessage());
+    if (primary == SQLITE_TOOBIG)
+        ReplyBudget::refuse(m_limits.replyLimitBytes);
+    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+SqliteClientSql::Statement &SqliteClientSql::statementFor(const QString &text)
+{
+    auto it = m_statements.find(text);
+    if (it != m_statements.end())
+        return it.value();
+    Statement statement;
+    statement.parsed = parseClientStatement(text, Engine::SQLite);
+    const QByteArray sql = statement.parsed.sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement.handle, nullptr)
+        != SQLITE_OK)
+        raise(sqlite3_extended_errcode(m_db));
+    if (!statement.handle)
+        throw EDatabaseError(QStringLiteral("Sentencia rechazada: no contiene ninguna consulta"));
+    if (m_statements.size() >= statementLimit) {
+        for (Statement &old : m_statements)
+            sqlite3_finalize(old.handle);
+        m_statements.clear();
+    }
+    return m_statements.insert(text, std::move(statement)).value();
+}
+
+void SqliteClientSql::bind(Statement &statement, const QVariantList &values)
+{
+    sqlite3_stmt *handle = statement.handle;
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values[i];
+        int bound = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            bound = sqlite3_bind_null(handle, i + 1);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            bound = sqlite3_bind_int64(handle, i + 1, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            bound = sqlite3_bind_double(handle, i + 1, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            bound = sqlite3_bind_blob64(handle, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            bound = sqlite3_bind_text64(handle, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                        SQLITE_UTF8);
+        }
+        }
+        if (bound != SQLITE_OK)
+            raise(bound);
+    }
+}
+
+// Kinds and sizes come from the schema by column name; other columns take their declared type,
+// else the kind of the first row's value.
+void SqliteClientSql::describeColumns(Statement &statement, bool hasRow)
+{
+    sqlite3_stmt *handle = statement.handle;
+    const int count = sqlite3_column_count(handle);
+    statement.columns.clear();
+    statement.columnsKnown = true;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(handle, i));
+        ColumnDef column;
+        if (const ColumnDef *known = Schema::columnDef(name)) {
+            column = *known;
+        } else {
+            column = columnOfDeclaredType(sqlite3_column_decltype(handle, i),
+                                          hasRow ? sqlite3_column_type(handle, i) : SQLITE_NULL);
+            if (column.dataType == ftUnknown) {
+                column.dataType = ftString;
+                statement.columnsKnown = false;
+            }
+        }
+        column.name = name;
+        statement.columns.append(column);
+    }
+}
+
+DataPacket SqliteClientSql::fetch(Statement &statement)
+{
+    sqlite3_stmt *handle = statement.handle;
+    int stepped = sqlite3_step(handle);
+    if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+        raise(stepped);
+    if (!statement.columnsKnown)
+        describeColumns(statement, stepped == SQLITE_ROW);
+    DataPacket packet(statement.columns);
+    const int count = packet.columnCount();
+    ReplyBudget budget(m_limits.replyLimitBytes);
+    VariantList row(count);
+    while (stepped == SQLITE_ROW) {
+        qint64 bytes = 0;
+        for (int i = 0; i < count; ++i)
+            row[i] = valueOf(handle, i, statement.columns[i], bytes);
+        budget.spend(bytes);
+        packet.appendRow(row);
+        stepped = sqlite3_step(handle);
+    }
+    if (stepped != SQLITE_DONE)
+        raise(stepped);
+    return packet;
+}
+
+DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
+{
+    Statement &statement = statementFor(text);
+    const QVariantList values = boundValues(statement.parsed, params);
+    m_stop = Stop::None;
+    m_deadline = now();
+    m_deadline.tv_sec += m_limits.statementTimeoutMs / 1000;
+    m_deadline.tv_nsec += long(m_limits.statementTimeoutMs % 1000) * 1000000;
+    if (m_deadline.tv_nsec >= 1000000000) {
+        ++m_deadline.tv_sec;
+        m_deadline.tv_nsec -= 1000000000;
+    }
+    struct Reset
+    {
+        sqlite3_stmt *handle;
+        ~Reset()
+        {
+            sqlite3_reset(handle);
+            sqlite3_clear_bindings(handle);
+        }
+    } reset{statement.handle};
+    bind(statement, values);
+    return fetch(statement);
+}
