@@ -392,19 +392,21 @@ TEST(Preparation, PicturesComeFromBlobFieldsInTheUsualFormats)
     };
     const struct {
         const char *name;
-        QByteArray bytes;
+        QVector<VariantList> rows;
         bool shown;
     } cases[] = {
-        {"PNG", encoded("PNG"), true},
-        {"JPEG", encoded("JPEG"), true},
-        {"BMP", encoded("BMP"), true},
-        {"not a picture", "not a picture", false},
-        {"empty blob", QByteArray(), false},
+        {"PNG", {{encoded("PNG")}}, true},
+        {"JPEG", {{encoded("JPEG")}}, true},
+        {"BMP", {{encoded("BMP")}}, true},
+        {"not a picture", {{QByteArray("not a picture")}}, false},
+        {"empty blob", {{QByteArray()}}, false},
+        {"null blob", {{Variant::null()}}, false},
+        {"no row (a company without its header row)", {}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         MemoryData memory;
-        auto data = memory.open("QryGnEmpre", {{"BMP_REPO", ftBlob}}, {{Variant(c.bytes)}});
+        auto data = memory.open("QryGnEmpre", {{"BMP_REPO", ftBlob}}, c.rows);
         Report report;
         report.setDataSet("QryGnEmpre", data.get());
         PictureObject picture;
