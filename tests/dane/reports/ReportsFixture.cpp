@@ -1,0 +1,31 @@
+#include "ReportsFixture.h"
+
+#include "TestDatabase.h"
+#include "dane/UTovrike.h"
+
+#include <QProcess>
+
+void LoadedModule::SetUp()
+{
+    database = &suite.demoDatabase();
+    LoadArguments arguments;
+    arguments.user = QStringLiteral("ADMIN");
+    arguments.token = database->tokenOf(arguments.user);
+    arguments.permissions = QStringLiteral("1ASSSSS");
+    ASSERT_NE(loadW(arguments), 0u);
+    ASSERT_NE(FrmTovrike, nullptr);
+    ASSERT_TRUE(output.isValid());
+}
+
+void LoadedModule::TearDown()
+{
+    ModuleEntryPoints::get().unload();
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}

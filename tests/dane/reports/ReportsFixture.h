@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ModuleTestSupport.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The module loaded through its entry points by the demo user ADMIN on a demo database, its
+// company chosen; unloaded after the test.
+class LoadedModule : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    IsolatedSuite suite;
+    TestDatabase *database = nullptr;
+    QTemporaryDir output;
+};
+
+// The text pdftotext reads from a PDF, its layout kept; empty when it cannot read it.
+QString pdfText(const QString &path);
