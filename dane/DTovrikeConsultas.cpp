@@ -29,6 +29,15 @@ bool EsNivel(const QString &columna)
     return columna != QStringLiteral("0");
 }
 
+// The order keys of the titles that are level options, city first.
+void ClavesTitulos(TClientDataSet &query, const QString &ciudad, const QString &cliente)
+{
+    if (EsNivel(ciudad))
+        query.SQL().Add(ciudad + u',');
+    if (EsNivel(cliente))
+        query.SQL().Add(cliente + u',');
+}
+
 void LineasNiveles(TClientDataSet &query, const QString &ciudad, const QString &cliente, int16_t nivel,
                    const QString &where)
 {
@@ -39,8 +48,8 @@ void LineasNiveles(TClientDataSet &query, const QString &ciudad, const QString &
     query.SQL().Add(QStringLiteral("A.COD_EMPL, A.NRO_CONT, B.SEX_EMPL, A.COD_ARBO, A.IDE_ARBO"));
     query.SQL().Add(QStringLiteral("FROM NM_CONTR A, BI_EMPLE B, GN_NIVEL C"));
     query.SQL().Add(where);
-    // The carried-over ordering (the cost-centre line or the selection's own) would sit inside
-    // the WHERE clause: everything from its ORDER BY on goes.
+    // An ordering carried over with the WHERE text (the cost-centre line or the selection's own)
+    // would stand before the join conditions: it goes, from its ORDER BY to the end.
     const QString text = query.CommandText();
     const qsizetype orden = UpperCase(text).lastIndexOf(QStringLiteral("ORDER BY"));
     if (orden >= 0)
@@ -51,10 +60,7 @@ void LineasNiveles(TClientDataSet &query, const QString &ciudad, const QString &
     query.SQL().Add(QStringLiteral("  AND A.COD_NIV") + n + QStringLiteral(" = C.COD_NIVE"));
     query.SQL().Add(QStringLiteral("  AND C.NUM_NIVE = ") + n);
     query.SQL().Add(QStringLiteral("ORDER BY "));
-    if (EsNivel(ciudad))
-        query.SQL().Add(ciudad + u',');
-    if (EsNivel(cliente))
-        query.SQL().Add(cliente + u',');
+    ClavesTitulos(query, ciudad, cliente);
     query.SQL().Add(QStringLiteral("A.COD_NIV") + n);
     query.SQL().Add(QStringLiteral(",A.COD_CCOS "));
 }
@@ -71,10 +77,7 @@ void LineasArbolRmt(TClientDataSet &query, const QString &ciudad, const QString 
     const bool ordenada = UpperCase(query.CommandText()).contains(QStringLiteral(" ORDER BY "));
     if (EsNivel(ciudad) || EsNivel(cliente)) {
         query.SQL().Add(ordenada ? QStringLiteral(" , ") : QStringLiteral(" ORDER BY "));
-        if (EsNivel(ciudad))
-            query.SQL().Add(ciudad + u',');
-        if (EsNivel(cliente))
-            query.SQL().Add(cliente + u',');
+        ClavesTitulos(query, ciudad, cliente);
         query.SQL().Add(QStringLiteral(" A.RMT_NIVE "));
     } else {
         query.SQL().Add(ordenada ? QStringLiteral(", A.RMT_NIVE ") : QStringLiteral(" ORDER BY A.RMT_NIVE "));
@@ -102,7 +105,6 @@ long double Sumar(TClientDataSet &query, const QStringList &pieces, const QStrin
                   const QString &pStNroCont, TDateTime pDtFecInic, TDateTime pDtFecFina, int16_t pSmCodProt)
 {
     query.Close();
-    query.SetCommandText(QString());
     query.SetCommandText(pieces.first());
     for (qsizetype i = 1; i < pieces.size(); ++i)
         query.SetCommandText(query.CommandText() + pieces[i]);
@@ -119,9 +121,9 @@ long double Sumar(TClientDataSet &query, const QStringList &pieces, const QStrin
     return sum->IsNull() ? 0 : static_cast<long double>(sum->AsFloat());
 }
 
-QStringList PiezasSuma(const QString &column, const QString &table, const QString &dateColumn)
+QStringList PiezasSuma(const QString &select, const QString &table, const QString &dateColumn)
 {
-    return {QStringLiteral(" select sum(a.") + column + QStringLiteral(") as ") + column,
+    return {select,
             QStringLiteral(" from ") + table + QStringLiteral(" a, nm_proto b "),
             QStringLiteral(" where a.cod_empr = b.cod_empr "),
             QStringLiteral("  and a.cod_conc = b.cod_conc "),
@@ -208,16 +210,8 @@ void TDtmTovrike::GenerarSQL()
 long double TDtmTovrike::ValorFacturado(long double pExCodEmpl, const QString &pStNroCont, TDateTime pDtFecInic,
                                         TDateTime pDtFecFina, int16_t pSmCodProt, QChar)
 {
-    static const QStringList pieces = {QStringLiteral(" select sum(a.VAL_ACUM) as VAL_ACUM "),
-                                       QStringLiteral(" from NM_FASOP a, nm_proto b "),
-                                       QStringLiteral(" where a.cod_empr = b.cod_empr "),
-                                       QStringLiteral("  and a.cod_conc = b.cod_conc "),
-                                       QStringLiteral("  and a.cod_empr = :codempr  "),
-                                       QStringLiteral("  and a.cod_empl = :codempl  "),
-                                       QStringLiteral("  and a.nro_cont = :nrocont  "),
-                                       QStringLiteral("  and b.cod_prot = :codprot  "),
-                                       QStringLiteral("  and a.fec_proc >=:fecinic  "),
-                                       QStringLiteral("  and a.fec_proc <=:fecfina  ")};
+    static const QStringList pieces = PiezasSuma(QStringLiteral(" select sum(a.VAL_ACUM) as VAL_ACUM "),
+                                                 QStringLiteral("NM_FASOP"), QStringLiteral("fec_proc"));
     return Sumar(*CdsTemporal, pieces, QStringLiteral("VAL_ACUM"), pExCodEmpl, pStNroCont, pDtFecInic, pDtFecFina,
                  pSmCodProt);
 }
@@ -226,7 +220,8 @@ long double TDtmTovrike::ValorPrototipo(long double pExCodEmpl, const QString &p
                                         TDateTime pDtFecFina, int16_t pSmCodProt, QChar pChTipo)
 {
     const QString column = pChTipo == u'V' ? QStringLiteral("val_acum") : QStringLiteral("can_acum");
-    return Sumar(*CdsTemporal, PiezasSuma(column, gStTabla, QStringLiteral("fec_acum")), column, pExCodEmpl,
+    const QString select = QStringLiteral(" select sum(a.") + column + QStringLiteral(") as ") + column;
+    return Sumar(*CdsTemporal, PiezasSuma(select, gStTabla, QStringLiteral("fec_acum")), column, pExCodEmpl,
                  pStNroCont, pDtFecInic, pDtFecFina, pSmCodProt);
 }
 
