@@ -84,13 +84,13 @@ struct FilaPrototipo
 void buildPrototypeRow(QWidget *page, const FilaPrototipo &fila, const QString &sufijo, const QString &caption,
                        int row, int left, int top, SDCOMConnection *servidor)
 {
-    fila.etiqueta = newLabel(page, QStringLiteral("LblProt") + sufijo, caption, left, top + 3, 110);
-    fila.codigo = newEdit(page, QStringLiteral("EdtCodProt") + sufijo, QRect(left + 112, top, 50, 21), row * 2);
-    fila.nombre = newEdit(page, QStringLiteral("EdtNomProt") + sufijo, QRect(left + 166, top, 170, 21), row * 2 + 1);
+    fila.etiqueta = newLabel(page, QStringLiteral("LblProt") + sufijo, caption, left, top + 3, 100);
+    fila.codigo = newEdit(page, QStringLiteral("EdtCodProt") + sufijo, QRect(left + 104, top, 46, 21), row * 2);
+    fila.nombre = newEdit(page, QStringLiteral("EdtNomProt") + sufijo, QRect(left + 154, top, 150, 21), row * 2 + 1);
     fila.nombre->setReadOnly(true);
     setColor(fila.nombre, clInfoBk);
     fila.lupa = new TZPField(page, QStringLiteral("ZPField") + QString::number(row + 1));
-    fila.lupa->setGeometry(left + 340, top - 1, 23, 23);
+    fila.lupa->setGeometry(left + 308, top - 1, 23, 23);
     fila.lupa->SetFlat(true);
     setHint(fila.lupa, QStringLiteral("Lupa"));
     fila.lupa->SetServidor(servidor);
@@ -119,7 +119,7 @@ void buildTitleGroup(QWidget *page, const GrupoTitulo &g, const QString &sufijo,
 {
     g.grupo = new TGroupBox(page, QStringLiteral("Gbx") + sufijo);
     g.grupo->SetCaption(caption);
-    g.grupo->setGeometry(8, top, 720, 64);
+    g.grupo->setGeometry(8, top, 712, 64);
     const auto option = [&](TRadioButton *&button, const QString &kind, const QString &text, int left) {
         button = new TRadioButton(g.grupo, QStringLiteral("RB") + kind + sufijo);
         button->SetCaption(text);
@@ -260,17 +260,17 @@ TFrmTovrike::TFrmTovrike(QObject *owner)
 void TFrmTovrike::buildPages()
 {
     QWidget *area = ScBFrm->Contents();
-    ScBFrm->resize(ScBFrm->width(), 380);
+    ScBFrm->resize(ScBFrm->width(), 360);
     PageControl1 = new TPageControl(area, QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(8, 4, 740, 166);
+    PageControl1->setGeometry(8, 4, 736, 164);
     buildGeneralPage();
     buildSpecificPage();
     buildTitlesPage();
     PageControl1->SetActivePage(TSGeneral);
 
     LblNroRegi = newLabel(area, QStringLiteral("LblNroRegi"), QStringLiteral("Nro. de Registros Seleccionados : "),
-                          8, 174, 400);
-    DBGFrm->setGeometry(8, 192, 740, 138);
+                          8, 172, 400);
+    DBGFrm->setGeometry(8, 190, 736, 118);
     DBGFrm->SetColumns({QStringLiteral("COD_EMPL"), QStringLiteral("NOM_EMPL"), QStringLiteral("APE_EMPL"),
                         QStringLiteral("NRO_CONT"), QStringLiteral("TIP_CONT"), QStringLiteral("TIP_SALA"),
                         QStringLiteral("FEC_CONT"), QStringLiteral("FEC_INGR"), QStringLiteral("FEC_VENC"),
@@ -286,7 +286,7 @@ void TFrmTovrike::buildPages()
     EdtTitulo->setGeometry(16, 240, 400, 21);
     Label1->lower();
     EdtTitulo->lower();
-    PnlOkCancel->setGeometry(PnlOkCancel->x(), 336, 325, 40);
+    PnlOkCancel->setGeometry(PnlOkCancel->x(), 314, 325, 40);
 
     ::setTabOrder(DBGFrm, 0);
     ::setTabOrder(PnlOkCancel, 1);
@@ -302,26 +302,26 @@ void TFrmTovrike::buildGeneralPage()
     TSGeneral = new TTabSheet(PageControl1, QStringLiteral("TSGeneral"));
     TSGeneral->SetCaption(QStringLiteral("Información &General"));
     RGTipo = newRadioGroup(TSGeneral, QStringLiteral("RGTipo"), QStringLiteral("  Tipo  "),
-                           {QStringLiteral("Centro de Costos"), QStringLiteral("Niveles")}, 1, QRect(8, 6, 170, 60));
+                           {QStringLiteral("Centro de Costos"), QStringLiteral("Niveles")}, 1, QRect(6, 4, 150, 70));
     RGOrigen = newRadioGroup(TSGeneral, QStringLiteral("RGOrigen"), QStringLiteral("  Origen de Datos  "),
-                             {QStringLiteral("Prenómina"), QStringLiteral("Acumulados")}, 1, QRect(8, 72, 170, 60));
+                             {QStringLiteral("Prenómina"), QStringLiteral("Acumulados")}, 1, QRect(162, 4, 150, 70));
     RGNiveles = newRadioGroup(TSGeneral, QStringLiteral("RGNiveles"), QStringLiteral("  Niveles  "),
-                              nivelesUnoASiete + QStringList{QStringLiteral("RMT")}, 4, QRect(188, 6, 220, 60));
+                              nivelesUnoASiete + QStringList{QStringLiteral("RMT")}, 4, QRect(318, 4, 196, 70));
     RGNiveles->setEnabled(false);
 
-    LblFecProc = newLabel(TSGeneral, QStringLiteral("LblFecProc"), QStringLiteral("Fecha Proceso"), 426, 14, 90);
-    EdtFecProc = newEdit(TSGeneral, QStringLiteral("EdtFecProc"), QRect(520, 11, 100, 21), 3);
-    ZnFecha1 = newDateButton(TSGeneral, QStringLiteral("ZnFecha1"), 622, 10);
-    LblFecInic = newLabel(TSGeneral, QStringLiteral("LblFecInic"), QStringLiteral("Fecha Inicial"), 426, 42, 90);
-    EdtFecInic = newEdit(TSGeneral, QStringLiteral("EdtFecInic"), QRect(520, 39, 100, 21), 4);
-    ZnFecha2 = newDateButton(TSGeneral, QStringLiteral("ZnFecha2"), 622, 38);
-    LblFecFina = newLabel(TSGeneral, QStringLiteral("LblFecFina"), QStringLiteral("Fecha Final"), 426, 70, 90);
-    EdtFecFina = newEdit(TSGeneral, QStringLiteral("EdtFecFina"), QRect(520, 67, 100, 21), 5);
-    ZnFecha3 = newDateButton(TSGeneral, QStringLiteral("ZnFecha3"), 622, 66);
+    LblFecProc = newLabel(TSGeneral, QStringLiteral("LblFecProc"), QStringLiteral("Fecha Proceso"), 522, 13, 78);
+    EdtFecProc = newEdit(TSGeneral, QStringLiteral("EdtFecProc"), QRect(602, 10, 92, 21), 3);
+    ZnFecha1 = newDateButton(TSGeneral, QStringLiteral("ZnFecha1"), 696, 9);
+    LblFecInic = newLabel(TSGeneral, QStringLiteral("LblFecInic"), QStringLiteral("Fecha Inicial"), 522, 41, 78);
+    EdtFecInic = newEdit(TSGeneral, QStringLiteral("EdtFecInic"), QRect(602, 38, 92, 21), 4);
+    ZnFecha2 = newDateButton(TSGeneral, QStringLiteral("ZnFecha2"), 696, 37);
+    LblFecFina = newLabel(TSGeneral, QStringLiteral("LblFecFina"), QStringLiteral("Fecha Final"), 522, 69, 78);
+    EdtFecFina = newEdit(TSGeneral, QStringLiteral("EdtFecFina"), QRect(602, 66, 92, 21), 5);
+    ZnFecha3 = newDateButton(TSGeneral, QStringLiteral("ZnFecha3"), 696, 65);
 
     RgpGenerar = newRadioGroup(TSGeneral, QStringLiteral("RgpGenerar"), QStringLiteral("Generar"),
                                {QStringLiteral("Vista Preliminar"), QStringLiteral("PDF"), QStringLiteral("Excel")}, 3,
-                               QRect(188, 92, 432, 40));
+                               QRect(6, 78, 508, 48));
 
     ::setTabOrder(RGTipo, 0);
     ::setTabOrder(RGOrigen, 1);
@@ -338,11 +338,11 @@ void TFrmTovrike::buildSpecificPage()
     buildPrototypeRow(TSEspecifica, {LblProtSuel, EdtCodProtSuel, EdtNomProtSuel, ZPField2}, QStringLiteral("Suel"),
                       QStringLiteral("Valor Sueldos"), 1, 8, 46, DCOMCnction);
     buildPrototypeRow(TSEspecifica, {LblProtHoOr, EdtCodProtHoOr, EdtNomProtHoOr, ZPField3}, QStringLiteral("HoOr"),
-                      QStringLiteral("Horas Ordinarias"), 2, 372, 16, DCOMCnction);
+                      QStringLiteral("Horas Ordinarias"), 2, 364, 16, DCOMCnction);
     buildPrototypeRow(TSEspecifica, {LblProtHoEx, EdtCodProtHoEx, EdtNomProtHoEx, ZPField4}, QStringLiteral("HoEx"),
-                      QStringLiteral("Horas Extras"), 3, 372, 46, DCOMCnction);
+                      QStringLiteral("Horas Extras"), 3, 364, 46, DCOMCnction);
     buildPrototypeRow(TSEspecifica, {LblProtHoDo, EdtCodProtHoDo, EdtNomProtHoDo, ZPField5}, QStringLiteral("HoDo"),
-                      QStringLiteral("Horas Dominicales"), 4, 372, 76, DCOMCnction);
+                      QStringLiteral("Horas Dominicales"), 4, 364, 76, DCOMCnction);
 }
 
 void TFrmTovrike::buildTitlesPage()
