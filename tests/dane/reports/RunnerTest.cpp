@@ -222,32 +222,6 @@ TEST_F(Runner, ASecondRunPreparesFromNothing)
     EXPECT_EQ(pages, 1);
 }
 
-// Closes the preview once it shows, noting its caption and title-bar buttons.
-struct PreviewWatch
-{
-    QString caption;
-    bool onlySystemMenu = false;
-    int shown = 0;
-
-    void watch()
-    {
-        QTimer::singleShot(0, [this] {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *preview = qobject_cast<ReportPreview *>(window);
-                if (!preview || !preview->isVisible())
-                    continue;
-                ++shown;
-                caption = preview->windowTitle();
-                onlySystemMenu = !preview->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)
-                                 && !preview->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
-                preview->close();
-                return;
-            }
-            watch();
-        });
-    }
-};
-
 TEST_F(Runner, PreviewAndDesignShowTheReportInThePreviewWindow)
 {
     FrmTovrike->RgpGenerar->SetItemIndex(0);
