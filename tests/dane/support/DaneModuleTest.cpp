@@ -22,7 +22,7 @@ DataPacket RecordingServer::getRecords(const QString &providerName, const QStrin
                                        const TParams &params)
 {
     m_requests.append({providerName, commandText, params});
-    if (providerName == m_failingProvider) {
+    if (providerName == m_failingProvider && m_skipping-- == 0) {
         m_failingProvider.clear();
         throw EDatabaseError(m_failure);
     }
@@ -38,10 +38,11 @@ QVector<RecordingServer::Request> RecordingServer::requestsOf(const QString &pro
     return found;
 }
 
-void RecordingServer::failNext(const QString &provider, const QString &message)
+void RecordingServer::failNext(const QString &provider, const QString &message, int skipping)
 {
     m_failingProvider = provider;
     m_failure = message;
+    m_skipping = skipping;
 }
 
 struct DaneModuleTest::Module
@@ -58,7 +59,7 @@ DaneModuleTest::~DaneModuleTest() = default;
 void DaneModuleTest::SetUp()
 {
     m_module = std::make_unique<Module>();
-    TestDatabase &demo = m_module->suite.demoDatabase();
+    TestDatabase &demo = m_module->suite.demoDatabase(engine());
     LoadArguments arguments;
     arguments.user = QStringLiteral("ADMIN");
     arguments.token = demo.tokenOf(QStringLiteral("ADMIN"));
@@ -145,6 +146,15 @@ void chooseCondition(TFrmQbeSeleccion &dialog, const QString &field, QbeOperator
     ASSERT_NE(operators, nullptr) << "the dialog offers no field " << field.toStdString();
     operators->SetItemIndex(operators->findText(qbeOperatorCaption(op)));
     dialog.findControl<TEdit>(QStringLiteral("EdtValor_") + field)->SetText(value);
+}
+
+void chooseOrdering(TFrmQbeSeleccion &dialog, const QString &label, bool descending)
+{
+    auto *fields = dialog.findControl<TComboBox>(QStringLiteral("CmbCampoOrden"));
+    ASSERT_GE(fields->findText(label), 0) << "the dialog offers no ordering by " << label.toStdString();
+    fields->SetItemIndex(fields->findText(label));
+    dialog.findControl<TComboBox>(QStringLiteral("CmbDireccion"))->SetItemIndex(descending ? 1 : 0);
+    dialog.findControl<TBitBtn>(QStringLiteral("BtnAgregarOrden"))->click();
 }
 
 void press(TFrmQbeSeleccion &dialog, const QString &button)

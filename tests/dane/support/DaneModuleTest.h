@@ -3,6 +3,7 @@
 #include "ErrorWindows.h"
 
 #include "data/ProviderServer.h"
+#include "suite/appserver/DatabaseLocation.h"
 #include "suite/mendrel/QbeSelection.h"
 #include "vcl/ScriptedDialogs.h"
 
@@ -41,14 +42,16 @@ public:
     const QVector<Request> &requests() const { return m_requests; }
     QVector<Request> requestsOf(const QString &provider) const;
     void clear() { m_requests.clear(); }
-    // The next request of the provider raises EDatabaseError with the message.
-    void failNext(const QString &provider, const QString &message);
+    // The next request of the provider, or the one after skipping that many of its requests,
+    // raises EDatabaseError with the message.
+    void failNext(const QString &provider, const QString &message, int skipping = 0);
 
 private:
     IProviderServer &m_server;
     QVector<Request> m_requests;
     QString m_failingProvider;
     QString m_failure;
+    int m_skipping = 0;
 };
 
 // The module loaded through its entry points by the demo user ADMIN on a demo database of the
@@ -62,6 +65,9 @@ protected:
     ~DaneModuleTest() override;
     void SetUp() override;
     void TearDown() override;
+
+    // The engine of the demo database.
+    virtual Engine engine() const { return Engine::SQLite; }
 
     TFrmTovrike &form() const;
     TDtmTovrike &dtm() const;
@@ -99,5 +105,7 @@ void whenModal(std::function<void(Window &)> action)
 
 // The dialog's condition on a field: its operator and value.
 void chooseCondition(TFrmQbeSeleccion &dialog, const QString &field, QbeOperator op, const QString &value);
+// Adds an ordering by the field of that label to the dialog's orderings.
+void chooseOrdering(TFrmQbeSeleccion &dialog, const QString &label, bool descending);
 // Presses one of the dialog's buttons ("BtnAceptar", "BtnCancelar", ...).
 void press(TFrmQbeSeleccion &dialog, const QString &button);
