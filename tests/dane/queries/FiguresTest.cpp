@@ -1,4 +1,5 @@
 // The five figures of each contracts row and level row, and the level names.
+#include "PayrollRows.h"
 #include "QueriesFixture.h"
 
 #include "TestDatabase.h"
@@ -22,9 +23,7 @@ protected:
     // Reopens the contracts query on one of the tests' contracts; the open moves onto its row.
     void selectContract(const char *number)
     {
-        QbeSelection selection;
-        selection.conditions = {{QStringLiteral("NRO_CONT"), QbeOperator::Equal, QString::fromLatin1(number), QString()}};
-        select(selection);
+        selectEqual(QStringLiteral("NRO_CONT"), QString::fromLatin1(number));
         ASSERT_EQ(dtm().QryNmContr->RecordCount(), 1);
     }
 
@@ -33,15 +32,15 @@ protected:
     {
         setReportParameters(level, table);
         setTitles(Title::No, 1, Title::No, 1);
-        RunningValues::zero();
-        m_server->reset();
+        zeroRunningValues();
+        server().clear();
         dtm().GenerarSQL();
     }
 
     // The name as the server gives it: fixed text padded to its 40 characters.
     QString nodeName(int level, int node)
     {
-        QSqlQuery &name = database().admin().run(
+        QSqlQuery &name = sql().run(
             QStringLiteral("SELECT NOM_NIVE FROM GN_NIVEL WHERE COD_EMPR = 1 AND COD_ARBO = 1 AND NUM_NIVE = ? "
                            "AND COD_NIVE = ?"),
             {level, node});
@@ -52,10 +51,10 @@ protected:
     }
 };
 
-void expectValues(const RunningValues &actual, const std::array<long double, 5> &expected)
+void expectValues(const RunningValues &actual, const RunningValues &expected)
 {
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(actual.values[i], expected[i]) << "figure " << i + 1;
+        EXPECT_EQ(actual[i], expected[i]) << "figure " << i + 1;
 }
 
 // QT-A over 1 to 15 March 2024 (weights 10 and 100) in the history tables of the fixture.
@@ -90,9 +89,9 @@ TEST_P(Figures, PeriodRunsFromTheFirstOfTheProcessMonthToTheProcessDateBothInclu
         SCOPED_TRACE(c.name);
         setReportParameters(3);
         dtm().gDtFecProc = c.processDate;
-        RunningValues::zero();
+        zeroRunningValues();
         selectContract("QT-A");
-        EXPECT_EQ(RunningValues::current().values[1], c.salaries);
+        EXPECT_EQ(runningValues()[1], c.salaries);
     }
 }
 
@@ -103,7 +102,7 @@ TEST_P(Figures, EachFigureFromItsTableColumnAndPrototype)
         const char *name;
         int16_t level; // 0: the cost-centre report over the contracts query
         const char *table;
-        std::array<long double, 5> expected;
+        RunningValues expected;
     };
     const Case cases[] = {
         {"cost centres, Prenómina: billed from NM_FASOP", 0, "nm_preno",
@@ -121,15 +120,15 @@ TEST_P(Figures, EachFigureFromItsTableColumnAndPrototype)
         SCOPED_TRACE(c.name);
         if (c.level == 0) {
             setReportParameters(3, QString::fromLatin1(c.table));
-            RunningValues::zero();
-            m_server->reset();
+            zeroRunningValues();
+            server().clear();
             selectContract("QT-A");
         } else {
             selectContract("QT-A");
             openLevelQuery(c.level, QString::fromLatin1(c.table));
         }
-        expectValues(RunningValues::current(), c.expected);
-        EXPECT_EQ(m_server->count(sums), 5);
+        expectValues(runningValues(), c.expected);
+        EXPECT_EQ(requestsOf(sums), 5);
     }
 }
 
@@ -157,7 +156,7 @@ TEST_P(Figures, EveryMoveOntoARowAddsItsFiguresAgain)
     setReportParameters(3);
     selectContract("QT-A");
     dtm().QryNmContr->First();
-    expectValues(RunningValues::current(),
+    expectValues(runningValues(),
                  {2 * billed, 2 * preno(2, false), 2 * preno(3, true), 2 * preno(4, true), 2 * preno(5, true)});
 }
 
@@ -167,7 +166,7 @@ TEST_P(Figures, AFailingSumLeavesTheEarlierFiguresOfItsRowAdded)
     {
         const char *name;
         int16_t level; // 0: the contracts row
-        std::array<long double, 5> figures;
+        RunningValues figures;
     };
     const Case cases[] = {
         {"contracts row", 0, {billed, preno(2, false), preno(3, true), preno(4, true), preno(5, true)}},
@@ -181,16 +180,16 @@ TEST_P(Figures, AFailingSumLeavesTheEarlierFiguresOfItsRowAdded)
             setReportParameters(3);
         for (int failing = 1; failing <= 5; ++failing) {
             SCOPED_TRACE(testing::Message() << c.name << ", sum " << failing << " fails");
-            RunningValues::zero();
-            m_server->failAt(sums, failing);
+            zeroRunningValues();
+            server().failNext(sums, QStringLiteral("sin conexión"), failing - 1);
             if (c.level == 0)
                 EXPECT_THROW(dtm().QryNmContrAfterScroll(dtm().QryNmContr), EDatabaseError);
             else
                 EXPECT_THROW(dtm().QryContrNiveAfterScroll(dtm().QryContrNive), EDatabaseError);
-            std::array<long double, 5> expected{};
+            RunningValues expected{};
             for (int i = 0; i < failing - 1; ++i)
                 expected[i] = c.figures[i];
-            expectValues(RunningValues::current(), expected);
+            expectValues(runningValues(), expected);
         }
     }
 }
@@ -203,12 +202,12 @@ TEST_P(Figures, AFailingLevelNameFetchAddsNoneOfTheRowsFigures)
         openLevelQuery(level);
         const QString provider = level == 8 ? QStringLiteral("DtsPNiveles") : QStringLiteral("DtsPGnNivel");
         gStNomNiv = QStringLiteral("anterior");
-        RunningValues::zero();
-        m_server->reset();
-        m_server->failAt(provider, 1);
+        zeroRunningValues();
+        server().clear();
+        server().failNext(provider, QStringLiteral("sin conexión"));
         EXPECT_THROW(dtm().QryContrNiveAfterScroll(dtm().QryContrNive), EDatabaseError);
-        expectValues(RunningValues::current(), {});
-        EXPECT_EQ(m_server->count(sums), 0);
+        expectValues(runningValues(), {});
+        EXPECT_EQ(requestsOf(sums), 0);
         EXPECT_EQ(gStNomNiv, QStringLiteral("anterior"));
     }
 }
@@ -234,8 +233,8 @@ TEST_P(Figures, LevelNameOfTheRowsNodeComesBeforeItsFigures)
         openLevelQuery(c.level);
         ASSERT_EQ(dtm().QryContrNive->RecordCount(), 1);
         EXPECT_EQ(gStNomNiv, c.expected);
-        EXPECT_EQ(m_server->count(c.level == 8 ? QStringLiteral("DtsPNiveles") : QStringLiteral("DtsPGnNivel")), 1);
-        expectValues(RunningValues::current(),
+        EXPECT_EQ(requestsOf(c.level == 8 ? QStringLiteral("DtsPNiveles") : QStringLiteral("DtsPGnNivel")), 1);
+        expectValues(runningValues(),
                      {preno(1, false), preno(2, false), preno(3, true), preno(4, true), preno(5, true)});
     }
     EXPECT_FALSE(nodeName(2, 1).trimmed().isEmpty());
@@ -252,8 +251,8 @@ TEST_P(Figures, TwoRowsOfOneNodeAskForItsNameTwice)
     EXPECT_EQ(rows.FieldByName(QStringLiteral("COD_NIVE"))->AsInteger(), 1);
     EXPECT_EQ(gStNomNiv, first);
     EXPECT_EQ(first, nodeName(3, 1));
-    EXPECT_EQ(m_server->count(QStringLiteral("DtsPGnNivel")), 2);
-    EXPECT_EQ(m_server->count(sums), 10);
+    EXPECT_EQ(requestsOf(QStringLiteral("DtsPGnNivel")), 2);
+    EXPECT_EQ(requestsOf(sums), 10);
 }
 
 TEST_P(Figures, NombreNivelAsksNothingAboveTheReportLevel)
@@ -278,21 +277,21 @@ TEST_P(Figures, NombreNivelAsksNothingAboveTheReportLevel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dtm().gSmNumNive = c.reportLevel;
-        m_server->reset();
+        server().clear();
         EXPECT_EQ(dtm().NombreNivel(c.level, 1, QStringLiteral("ORG"), c.node), c.expected);
-        EXPECT_EQ(m_server->total(), c.requests);
+        EXPECT_EQ(int(server().requests().size()), c.requests);
     }
 }
 
-TEST_P(Figures, BeforeTheFirstRequestContractsRowsAskForNoFigures)
+TEST_P(Figures, BeforeTheFirstRequestTheContractsRowAsksForNoFigures)
 {
+    // The first selection opens the contracts query before its click names the table.
     ASSERT_TRUE(dtm().gStTabla.isEmpty());
-    m_server->reset();
+    server().clear();
     selectOwnContracts();
-    for (TDataSet &rows = *dtm().QryNmContr; !rows.Eof(); rows.Next()) {
-    }
-    EXPECT_EQ(m_server->count(sums), 0);
-    expectValues(RunningValues::current(), {});
+    ASSERT_EQ(dtm().QryNmContr->RecordCount(), 3);
+    EXPECT_EQ(requestsOf(sums), 0);
+    expectValues(runningValues(), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Figures, testing::Values(Engine::SQLite, Engine::PostgreSQL),

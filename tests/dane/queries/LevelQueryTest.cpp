@@ -5,6 +5,7 @@
 
 #include "dane/DTovrike.h"
 #include "dane/UTovrike.h"
+#include "suite/mendrel/QbeDialog.h"
 #include "suite/mendrel/SClientDataSet.h"
 #include "suite/mendrel/TZNDBQbe.h"
 
@@ -44,7 +45,8 @@ struct SqlCase
 };
 
 const QStringList storedWhere = {"WHERE A.COD_EMPR = B.COD_EMPR", "  AND A.COD_EMPL = B.COD_EMPL"};
-const QStringList selectionWhere = storedWhere + QStringList{" AND A.COD_EMPR = :qbe1", " AND B.COD_INTE = :qbe2"};
+const QStringList selectionWhere =
+    storedWhere + QStringList{" AND A.COD_EMPR = :qbe1", " AND UPPER(B.COD_INTE) = UPPER(:qbe2)"};
 const QStringList level3Columns = {" A.COD_NIV3 AS COD_NIVE,", "A.COD_EMPL, A.NRO_CONT, B.SEX_EMPL, A.COD_ARBO, A.IDE_ARBO",
                                    "FROM NM_CONTR A, BI_EMPLE B, GN_NIVEL C"};
 const QStringList level3Join = {"  AND A.COD_EMPR = C.COD_EMPR", "  AND A.COD_ARBO = C.COD_ARBO",
@@ -122,7 +124,7 @@ protected:
             orderByCostCentre();
             return;
         case Contracts::SelectionWithOrdering:
-            selectOwnContracts({{QStringLiteral("APE_EMPL"), true}});
+            selectOwnContracts({QStringLiteral("Apellidos")});
             return;
         }
     }
@@ -194,7 +196,7 @@ TEST_P(LevelQuery, SqlLineByLineOpensOnTheServer)
 
 TEST_P(LevelQuery, EveryTitleCombinationOpensWithTheSelectedContractsInGroupOrder)
 {
-    select({});
+    select([](TFrmQbeSeleccion &dialog) { press(dialog, QStringLiteral("BtnAceptar")); });
     const int selected = dtm().QryNmContr->RecordCount();
     ASSERT_GT(selected, 3);
     const Title titles[] = {Title::No, Title::Fijo, Title::Nivel};
@@ -219,11 +221,13 @@ TEST_P(LevelQuery, EveryTitleCombinationOpensWithTheSelectedContractsInGroupOrde
 
 TEST_P(LevelQuery, AfterASelectionWithConditionsAndOrderingHoldsTheContractsOfTheContractsQuery)
 {
-    QbeSelection selection;
-    selection.conditions = {{QStringLiteral("COD_CCOS"), QbeOperator::Equal, QStringLiteral("10"), QString()},
-                            {QStringLiteral("SEX_EMPL"), QbeOperator::NotEqual, QStringLiteral("X"), QString()}};
-    selection.orderings = {{QStringLiteral("APE_EMPL"), true}, {QStringLiteral("NRO_CONT"), false}};
-    select(selection);
+    select([](TFrmQbeSeleccion &dialog) {
+        chooseCondition(dialog, QStringLiteral("COD_CCOS"), QbeOperator::Equal, QStringLiteral("10"));
+        chooseCondition(dialog, QStringLiteral("SEX_EMPL"), QbeOperator::NotEqual, QStringLiteral("X"));
+        chooseOrdering(dialog, QStringLiteral("Apellidos"), true);
+        chooseOrdering(dialog, QStringLiteral("Nro. Contrato"), false);
+        press(dialog, QStringLiteral("BtnAceptar"));
+    });
     const QSet<QString> selected = contractKeys(*dtm().QryNmContr);
     const QString unknownNode = QStringLiteral("990003/QT-C");
     ASSERT_TRUE(selected.contains(unknownNode));

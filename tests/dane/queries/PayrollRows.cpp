@@ -1,7 +1,5 @@
 #include "PayrollRows.h"
 
-#include "rtl/Exceptions.h"
-
 namespace PayrollRows {
 
 namespace {
@@ -60,25 +58,3 @@ void insert(SqlConnection &admin)
 }
 
 } // namespace PayrollRows
-
-DataPacket CountingServer::getRecords(const QString &providerName, const QString &commandText, const TParams &params)
-{
-    const int call = ++m_counts[providerName];
-    if (providerName == m_failingProvider && call == m_failingCall)
-        throw EDatabaseError(QStringLiteral("Fallo de prueba en %1").arg(providerName));
-    return m_inner.getRecords(providerName, commandText, params);
-}
-
-int CountingServer::total() const
-{
-    int sum = 0;
-    for (int count : m_counts)
-        sum += count;
-    return sum;
-}
-
-void CountingServer::failAt(const QString &providerName, int call)
-{
-    m_failingProvider = providerName;
-    m_failingCall = count(providerName) + call;
-}

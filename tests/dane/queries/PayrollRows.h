@@ -1,9 +1,7 @@
 #pragma once
 
-#include "data/ProviderServer.h"
 #include "suite/appserver/SqlConnection.h"
 
-#include <QHash>
 #include <QString>
 
 // Contracts and payroll history of the tests' own, written into a demo database beside its
@@ -49,25 +47,3 @@ inline const HistoryDate historyDates[] = {{"2024-02-29 00:00:00", 1},
 void insert(SqlConnection &admin);
 
 } // namespace PayrollRows
-
-// Passes requests on to the real server, counting them by provider; one request of one
-// provider can be made to fail.
-class CountingServer : public IProviderServer
-{
-public:
-    explicit CountingServer(IProviderServer &inner) : m_inner(inner) {}
-
-    DataPacket getRecords(const QString &providerName, const QString &commandText, const TParams &params) override;
-
-    int count(const QString &providerName) const { return m_counts.value(providerName); }
-    int total() const;
-    void reset() { m_counts.clear(); }
-    // The call-th request (counted from the next one) of the provider raises EDatabaseError.
-    void failAt(const QString &providerName, int call);
-
-private:
-    IProviderServer &m_inner;
-    QHash<QString, int> m_counts;
-    QString m_failingProvider;
-    int m_failingCall = 0;
-};

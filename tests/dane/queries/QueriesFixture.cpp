@@ -1,104 +1,45 @@
 #include "QueriesFixture.h"
 
-#include "ModuleTestSupport.h"
+#include "PayrollRows.h"
+
 #include "TestDatabase.h"
 
 #include "dane/DTovrike.h"
 #include "dane/UTovrike.h"
 #include "rtl/DateTime.h"
+#include "suite/mendrel/QbeDialog.h"
 #include "suite/mendrel/SClientDataSet.h"
-#include "suite/mendrel/SDCOMConnection.h"
-#include "suite/mendrel/TZNDBQbe.h"
-#include "vcl/Application.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
-
-struct DaneQueriesTest::Module
-{
-    IsolatedSuite suite;
-    std::unique_ptr<TestDatabase> database;
-    ErrorWindows errors;
-    bool loaded = false;
-};
-
-DaneQueriesTest::DaneQueriesTest() = default;
-DaneQueriesTest::~DaneQueriesTest() = default;
 
 void DaneQueriesTest::SetUp()
 {
     SKIP_WITHOUT(GetParam());
-    m_module = std::make_unique<Module>();
-    m_module->database = std::make_unique<TestDatabase>(GetParam(), 30);
-    PayrollRows::insert(m_module->database->admin());
-    qputenv("ZORVAN_DB", m_module->database->computerName().toLocal8Bit());
-
-    LoadArguments arguments;
-    arguments.user = QStringLiteral("ADMIN");
-    arguments.token = m_module->database->tokenOf(QStringLiteral("ADMIN"));
-    arguments.permissions = QStringLiteral("1ASSSSS");
-    ASSERT_NE(loadW(arguments), 0u);
-    m_module->loaded = true;
-    ASSERT_TRUE(m_module->errors.shown.isEmpty()) << m_module->errors.shown.value(0).message.toStdString();
-    ASSERT_EQ(Application().Tag(), 1);
-
-    m_server = std::make_unique<CountingServer>(*FrmTovrike->DCOMCnction);
-    for (TClientDataSet *dataSet : DtmTovrike->findChildren<TClientDataSet *>())
-        dataSet->SetRemoteServer(m_server.get());
-    RunningValues::zero();
+    DaneModuleTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    PayrollRows::insert(sql());
+    zeroRunningValues();
 }
 
-void DaneQueriesTest::TearDown()
+int DaneQueriesTest::requestsOf(const QString &provider) const
 {
-    if (m_module && m_module->loaded) {
-        EXPECT_TRUE(m_module->errors.shown.isEmpty()) << m_module->errors.shown.value(0).message.toStdString();
-        ModuleEntryPoints::get().unload();
-    }
-    m_server.reset();
-    m_module.reset();
+    return int(server().requestsOf(provider).size());
 }
 
-TDtmTovrike &DaneQueriesTest::dtm()
+void DaneQueriesTest::selectEqual(const QString &field, const QString &value, const QStringList &orderingLabels)
 {
-    return *DtmTovrike;
+    select([&](TFrmQbeSeleccion &dialog) {
+        chooseCondition(dialog, field, QbeOperator::Equal, value);
+        for (const QString &label : orderingLabels)
+            chooseOrdering(dialog, label, true);
+        press(dialog, QStringLiteral("BtnAceptar"));
+    });
 }
 
-TFrmTovrike &DaneQueriesTest::form()
+void DaneQueriesTest::selectOwnContracts(const QStringList &orderingLabels)
 {
-    return *FrmTovrike;
-}
-
-TestDatabase &DaneQueriesTest::database()
-{
-    return *m_module->database;
-}
-
-void DaneQueriesTest::select(const QbeSelection &selection)
-{
-    const QVector<QbeField> fields = {{QStringLiteral("COD_CCOS"), QStringLiteral("Centro de Costos"), ftSmallint},
-                                      {QStringLiteral("SEX_EMPL"), QStringLiteral("Sexo"), ftFixedChar},
-                                      {QStringLiteral("COD_INTE"), QStringLiteral("Código Interno"), ftFixedChar},
-                                      {QStringLiteral("APE_EMPL"), QStringLiteral("Apellidos"), ftFixedChar},
-                                      {QStringLiteral("NRO_CONT"), QStringLiteral("Nro. Contrato"), ftFixedChar}};
-    const QbeQuery query = buildQbeQuery(form().DBQbe1->StoredSQL(), selection, fields,
-                                         {true, false, QString(), QStringLiteral("1")});
-    SClientDataSet &contracts = *dtm().QryNmContr;
-    contracts.Close();
-    contracts.SetCommandText(query.commandText);
-    for (int i = 0; i < query.params.Count(); ++i) {
-        TParam &target = contracts.ParamByName(query.params[i].Name());
-        target.SetDataType(query.params[i].DataType());
-        target.SetParamType(query.params[i].ParamType());
-        target.SetValue(query.params[i].Value());
-    }
-    contracts.Open();
-}
-
-void DaneQueriesTest::selectOwnContracts(const QVector<QbeOrdering> &orderings)
-{
-    QbeSelection selection;
-    selection.conditions = {{QStringLiteral("COD_INTE"), QbeOperator::Equal, PayrollRows::selectedCode, QString()}};
-    selection.orderings = orderings;
-    select(selection);
+    selectEqual(QStringLiteral("COD_INTE"), PayrollRows::selectedCode, orderingLabels);
 }
 
 void DaneQueriesTest::orderByCostCentre()
@@ -134,12 +75,12 @@ void DaneQueriesTest::setTitles(Title city, int cityLevel, Title client, int cli
     choose(client, f.RBNoCliente, f.RBFijoCliente, f.RBNivelCliente, f.RGCliente, clientLevel);
 }
 
-RunningValues RunningValues::current()
+RunningValues runningValues()
 {
-    return {{gExValFact, gExValSueldo, gExCanHoOr, gExCanHoEx, gExCanHoDo}};
+    return {gExValFact, gExValSueldo, gExCanHoOr, gExCanHoEx, gExCanHoDo};
 }
 
-void RunningValues::zero()
+void zeroRunningValues()
 {
     gExValFact = gExValSueldo = gExCanHoOr = gExCanHoEx = gExCanHoDo = 0;
 }
