@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 // The module loaded through its entry points by the demo user ADMIN on a demo database, its
 // company chosen; unloaded after the test.
@@ -36,3 +37,9 @@ struct PreviewWatch
     void watch();
 };
 
+
+// Readable test output.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
