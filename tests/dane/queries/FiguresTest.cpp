@@ -132,6 +132,52 @@ TEST_P(Figures, EachFigureFromItsTableColumnAndPrototype)
     }
 }
 
+TEST_P(Figures, SumsGoOutAsTheirTextPieceByPieceWithSixTypedParameters)
+{
+    setReportParameters(3);
+    server().clear();
+    selectContract("QT-A");
+    const auto sumRequests = server().requestsOf(sums);
+    ASSERT_EQ(sumRequests.size(), 5);
+    const auto text = [](const QString &select, const QString &table, const QString &dateColumn) {
+        return select + "\r\n from " + table + " a, nm_proto b \r\n where a.cod_empr = b.cod_empr \r\n"
+               + "  and a.cod_conc = b.cod_conc \r\n  and a.cod_empr = :codempr  \r\n"
+               + "  and a.cod_empl = :codempl  \r\n  and a.nro_cont = :nrocont  \r\n"
+               + "  and b.cod_prot = :codprot  \r\n  and a." + dateColumn + " >=:fecinic  \r\n  and a." + dateColumn
+               + " <=:fecfina  \r\n";
+    };
+    EXPECT_EQ(sumRequests[0].commandText, text(" select sum(a.VAL_ACUM) as VAL_ACUM ", "NM_FASOP", "fec_proc"));
+    EXPECT_EQ(sumRequests[1].commandText, text(" select sum(a.val_acum) as val_acum", "nm_preno", "fec_acum"));
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(sumRequests[i].commandText, text(" select sum(a.can_acum) as can_acum", "nm_preno", "fec_acum"));
+
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(testing::Message() << "sum " << i + 1);
+        const TParams &params = sumRequests[i].params;
+        ASSERT_EQ(params.Count(), 6);
+        struct Expected
+        {
+            const char *name;
+            TFieldType type;
+            Variant value;
+        };
+        const Expected expected[] = {
+            {"codempr", ftInteger, int32_t(1)},
+            {"codempl", ftFloat, 990001.0},
+            {"nrocont", ftString, QStringLiteral("QT-A").leftJustified(12)},
+            {"codprot", ftSmallint, int16_t(PayrollRows::figurePrototypes[i])},
+            {"fecinic", ftDateTime, Variant::fromDate(EncodeDate(2024, 3, 1))},
+            {"fecfina", ftDateTime, Variant::fromDate(EncodeDate(2024, 3, 15))},
+        };
+        for (int p = 0; p < 6; ++p) {
+            SCOPED_TRACE(expected[p].name);
+            EXPECT_EQ(params[p].Name(), QString::fromLatin1(expected[p].name));
+            EXPECT_EQ(params[p].DataType(), expected[p].type);
+            EXPECT_EQ(params[p].Value(), expected[p].value);
+        }
+    }
+}
+
 TEST_P(Figures, KindVSumsValuesAndAnyOtherCharacterQuantities)
 {
     setReportParameters(3);
@@ -253,6 +299,14 @@ TEST_P(Figures, TwoRowsOfOneNodeAskForItsNameTwice)
     EXPECT_EQ(first, nodeName(3, 1));
     EXPECT_EQ(requestsOf(QStringLiteral("DtsPGnNivel")), 2);
     EXPECT_EQ(requestsOf(sums), 10);
+    for (const RecordingServer::Request &request : server().requestsOf(QStringLiteral("DtsPGnNivel"))) {
+        const TParams &params = request.params;
+        for (const char *name : {"codempr", "codarbo", "numnive", "codnive"})
+            EXPECT_EQ(params.ParamByName(QString::fromLatin1(name)).DataType(), ftSmallint) << name;
+        EXPECT_EQ(params.ParamByName(QStringLiteral("idearbo")).Value(), Variant(QStringLiteral("ORG ")));
+        EXPECT_EQ(params.ParamByName(QStringLiteral("numnive")).Value(), Variant(int16_t(3)));
+        EXPECT_EQ(params.ParamByName(QStringLiteral("codnive")).Value(), Variant(int16_t(1)));
+    }
 }
 
 TEST_P(Figures, NombreNivelAsksNothingAboveTheReportLevel)
