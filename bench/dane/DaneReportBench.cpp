@@ -11,6 +11,7 @@
 #include "suite/appserver/SqlConnection.h"
 #include "vcl/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,7 +56,7 @@ public:
 };
 
 // The module as a host loads it, with the suite's settings in a folder of their own; it stays
-// loaded until the process ends.
+// loaded until the application object goes.
 class LoadedModule
 {
 public:
@@ -69,12 +70,15 @@ public:
         using Load = quintptr (*)(int32_t, const char16_t *, const char16_t *, const char16_t *, const char16_t *,
                                   const char16_t *, const char16_t *, const char16_t *, const char16_t *);
         const auto load = reinterpret_cast<Load>(dlsym(module, "ZulLoadDllW"));
+        const auto unload = reinterpret_cast<void (*)()>(dlsym(module, "ZulUnLoadDll"));
         const QString server = QStringLiteral("sqlite:") + database.path;
-        if (!load
+        if (!load || !unload
             || load(0, u"DCOM", reinterpret_cast<const char16_t *>(database.token.utf16()),
                     reinterpret_cast<const char16_t *>(server.utf16()), u"ADMIN", nullptr, u"1ASSSSS", nullptr,
                     u"3.2;01/02/2013 10:00") == 0)
             throw Exception(QStringLiteral("The module did not load"));
+        // Unloaded while the application object still exists.
+        qAddPostRoutine(unload);
         DaneUser::selectAllContracts();
     }
 

@@ -31,18 +31,6 @@
 
 namespace {
 
-QString joined(const QVector<ReportLine> &lines, const std::function<QString(double, int)> &number)
-{
-    QStringList out;
-    for (const ReportLine &line : lines) {
-        QStringList cells{line.label};
-        for (int i = 0; i < line.numbers.size(); ++i)
-            cells << number(line.numbers[i], i);
-        out << cells.join(u' ');
-    }
-    return out.join(u'\n');
-}
-
 QString plainNumber(double value, int)
 {
     return QString::number(value, 'f', 2);
@@ -87,7 +75,7 @@ QString pdfLines(const QString &path)
 // The lines as the layouts print them, without blanks.
 QStringList printedLines(const QVector<ReportLine> &lines)
 {
-    return joined(lines, printedNumber).remove(u' ').split(u'\n');
+    return lineTexts(lines, printedNumber).join(u'\n').remove(u' ').split(u'\n');
 }
 
 QString samplePath(const QString &name)
@@ -108,12 +96,6 @@ struct ReportCase
 
 class EndToEnd : public LoadedModule, public testing::WithParamInterface<ReportCase>
 {
-protected:
-    void TearDown() override
-    {
-        ReportPrinter::setFactory({});
-        LoadedModule::TearDown();
-    }
 };
 
 TEST_P(EndToEnd, EveryLineOfTheSheetAndThePdfEqualsTheGroupByComputation)
@@ -127,7 +109,7 @@ TEST_P(EndToEnd, EveryLineOfTheSheetAndThePdfEqualsTheGroupByComputation)
 
     const QString sheet = output.filePath(QStringLiteral("dane.xls"));
     DaneUser::requestOutput(2, sheet, dialogs);
-    EXPECT_EQ(joined(sheetLines(sheet), plainNumber), joined(expected, plainNumber));
+    EXPECT_EQ(lineTexts(sheetLines(sheet), plainNumber), lineTexts(expected, plainNumber));
 
     const QString pdf = samplePath(QString::fromLatin1(c.sample));
     DaneUser::requestOutput(1, pdf, dialogs);
@@ -137,12 +119,7 @@ TEST_P(EndToEnd, EveryLineOfTheSheetAndThePdfEqualsTheGroupByComputation)
     EXPECT_TRUE(text.contains(QStringLiteral("NOMINA-ReporteDANE")));
     // Printed on a printer that writes a PDF: the same lines.
     const QString printed = output.filePath(QStringLiteral("impreso.pdf"));
-    ReportPrinter::setFactory([printed] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        return printer;
-    });
+    printIntoPdf(printed);
     dialogs.answer(mrOk); // "PDF" is still the chosen output
     FrmTovrike->BitBtnImprimir->click();
     const QString printedText = pdfLines(printed);

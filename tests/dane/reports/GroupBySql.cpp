@@ -15,11 +15,11 @@ QString contractFigures(bool billedFromBilling)
     const QString billing = billedFromBilling
                                 ? QStringLiteral("SELECT a.cod_empr, a.cod_empl, a.nro_cont, a.val_acum AS fact FROM NM_FASOP a, "
                                                  "NM_PROTO b WHERE a.cod_empr = b.cod_empr AND a.cod_conc = b.cod_conc "
-                                                 "AND b.cod_prot = 10 AND a.fec_proc >= '2024-03-01 00:00:00' "
+                                                 "AND a.cod_empr = 1 AND b.cod_prot = 10 AND a.fec_proc >= '2024-03-01 00:00:00' "
                                                  "AND a.fec_proc <= '2024-03-31 00:00:00'")
                                 : QStringLiteral("SELECT a.cod_empr, a.cod_empl, a.nro_cont, a.val_acum AS fact FROM NM_ACUMU a, "
                                                  "NM_PROTO b WHERE a.cod_empr = b.cod_empr AND a.cod_conc = b.cod_conc "
-                                                 "AND b.cod_prot = 10 AND a.fec_acum >= '2024-03-01 00:00:00' "
+                                                 "AND a.cod_empr = 1 AND b.cod_prot = 10 AND a.fec_acum >= '2024-03-01 00:00:00' "
                                                  "AND a.fec_acum <= '2024-03-31 00:00:00'");
     return QStringLiteral(
                "SELECT cod_empr, cod_empl, nro_cont, SUM(fact) AS fact, SUM(sueldo) AS sueldo, SUM(hoor) AS hoor,"
@@ -30,7 +30,7 @@ QString contractFigures(bool billedFromBilling)
                " CASE WHEN b.cod_prot = 20 THEN a.val_acum ELSE 0 END, CASE WHEN b.cod_prot = 30 THEN a.can_acum ELSE 0 END,"
                " CASE WHEN b.cod_prot = 40 THEN a.can_acum ELSE 0 END, CASE WHEN b.cod_prot = 50 THEN a.can_acum ELSE 0 END"
                " FROM NM_ACUMU a, NM_PROTO b WHERE a.cod_empr = b.cod_empr AND a.cod_conc = b.cod_conc"
-               " AND b.cod_prot IN (20, 30, 40, 50) AND a.fec_acum >= '2024-03-01 00:00:00'"
+               " AND a.cod_empr = 1 AND b.cod_prot IN (20, 30, 40, 50) AND a.fec_acum >= '2024-03-01 00:00:00'"
                " AND a.fec_acum <= '2024-03-31 00:00:00') t GROUP BY cod_empr, cod_empl, nro_cont")
         .arg(billing);
 }
@@ -128,3 +128,15 @@ QVector<ReportLine> cityClientLines(SqlConnection &sql, int city, int client, in
     return lines;
 }
 
+
+QStringList lineTexts(const QVector<ReportLine> &lines, const std::function<QString(double, int)> &number)
+{
+    QStringList out;
+    for (const ReportLine &line : lines) {
+        QStringList cells{line.label};
+        for (int i = 0; i < line.numbers.size(); ++i)
+            cells << number(line.numbers[i], i);
+        out << cells.join(u' ');
+    }
+    return out;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 class SqlConnection;
 
@@ -20,3 +23,7 @@ QVector<ReportLine> levelLines(SqlConnection &sql, int level);
 // By level within client within city (each a level of the tree): the level lines of each
 // client, then its totals.
 QVector<ReportLine> cityClientLines(SqlConnection &sql, int city, int client, int level);
+
+// Each line as its label and its numbers, blank-separated; number turns the value of a column
+// (0 and 1 the head counts) into text.
+QStringList lineTexts(const QVector<ReportLine> &lines, const std::function<QString(double value, int column)> &number);

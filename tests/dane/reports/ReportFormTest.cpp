@@ -62,18 +62,6 @@ QString formNumber(double value, int column)
     return FormatFloat(column < 4 ? QStringLiteral("#,##0.00") : QStringLiteral("0.00"), value);
 }
 
-QStringList expectedLines(const QVector<ReportLine> &lines)
-{
-    QStringList out;
-    for (const ReportLine &line : lines) {
-        QStringList cells{line.label};
-        for (int i = 0; i < line.numbers.size(); ++i)
-            cells << formNumber(line.numbers[i], i);
-        out << cells.join(u' ');
-    }
-    return out;
-}
-
 // The group and totals lines of the prepared pages: each footer's texts, from "TOTALES:" on in a
 // band that also holds the record count.
 QStringList printedLines(const ReportPages &pages)
@@ -129,7 +117,7 @@ TEST_P(ReportForms, BandHandlersGiveTheGroupByLines)
     form.QryEmpresa->ParamByName(QStringLiteral("CODEMPR")).SetValue(Variant(int32_t(1)));
     form.QryEmpresa->Open();
     ASSERT_TRUE(form.QCKReporte->Prepare());
-    EXPECT_EQ(printedLines(form.QCKReporte->PreparedPages()), expectedLines(c.expected(database->admin())));
+    EXPECT_EQ(printedLines(form.QCKReporte->PreparedPages()), lineTexts(c.expected(database->admin()), formNumber));
 }
 
 const FormCase formCases[] = {

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "dane/UTovrike.h"
 #include "report/ReportPreview.h"
+#include "report/ReportPrinter.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -22,7 +23,18 @@ void LoadedModule::SetUp()
 
 void LoadedModule::TearDown()
 {
+    ReportPrinter::setFactory({});
     ModuleEntryPoints::get().unload();
+}
+
+void printIntoPdf(const QString &file)
+{
+    ReportPrinter::setFactory([file] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        return printer;
+    });
 }
 
 QString pdfText(const QString &path)

@@ -23,6 +23,9 @@ protected:
     QTemporaryDir output;
 };
 
+// Printing goes into this PDF file instead of the default printer, until the test's end.
+void printIntoPdf(const QString &file);
+
 // The text pdftotext reads from a PDF, its layout kept; empty when it cannot read it.
 QString pdfText(const QString &path);
 

@@ -74,12 +74,6 @@ protected:
         selectContracts(QStringLiteral(" AND 1 = 0"));
     }
 
-    void TearDown() override
-    {
-        ReportPrinter::setFactory({});
-        LoadedModule::TearDown();
-    }
-
     QString path(const char *name) const { return output.filePath(QString::fromLatin1(name)); }
 
     void run(const char *letter, const QString &file = QString())
@@ -87,16 +81,10 @@ protected:
         DtmTovrike->GenerarReporte(DtmTovrike->frxVrikC, QString::fromLatin1(letter), file);
     }
 
-    // Prints into a PDF file instead of the default printer.
     QString printIntoPdf()
     {
         const QString file = path("impreso.pdf");
-        ReportPrinter::setFactory([file] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(file);
-            return printer;
-        });
+        ::printIntoPdf(file);
         return file;
     }
 };
