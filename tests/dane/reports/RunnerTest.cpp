@@ -18,6 +18,7 @@
 #include "vcl/ExtCtrls.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
@@ -166,11 +167,20 @@ TEST_F(Runner, AFailureToPrepareOrToWriteRaisesAndLeavesTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "archivo anterior");
 
+    // Written in full, the file cannot take the place of what holds its name (a folder here, as
+    // a file the user may not replace would be): the folder stays as it was.
     selectContracts(QStringLiteral(" AND 1 = 0"));
+    ASSERT_TRUE(QDir().mkpath(path("ocupado.out")));
+    QFile inside(path("ocupado.out/dentro.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
     for (const char *letter : {"P", "E"}) {
         SCOPED_TRACE(letter);
         EXPECT_THROW(run(letter, path("no-existe/dane.out")), Exception);
         EXPECT_FALSE(QFileInfo::exists(path("no-existe")));
+        EXPECT_THROW(run(letter, path("ocupado.out")), Exception);
+        EXPECT_TRUE(QFileInfo(path("ocupado.out")).isDir());
+        EXPECT_TRUE(QFileInfo::exists(path("ocupado.out/dentro.txt")));
     }
 }
 
