@@ -23,8 +23,6 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
-#include <QScopeGuard>
-
 #include <limits>
 
 TFrmTovrike *FrmTovrike = nullptr;
@@ -137,11 +135,13 @@ void buildTitleGroup(QWidget *page, const GrupoTitulo &g, const QString &sufijo,
     g.niveles->setVisible(false);
 }
 
-// The visibility the title options give their group's level choice and fixed text.
-void mostrarTitulo(TRadioButton *fijo, TRadioButton *nivel, TEdit *texto, TRadioGroup *niveles)
+// A title option shows or hides its group's level choice and fixed text by whether it is
+// selected: each is visible when the option's selected state equals the flag given for it.
+void mostrarTitulo(const TRadioButton *opcion, bool nivelSiSeleccionada, bool textoSiSeleccionada,
+                   TRadioGroup *niveles, TEdit *texto)
 {
-    niveles->setVisible(nivel->Checked());
-    texto->setVisible(fijo->Checked());
+    niveles->setVisible(opcion->Checked() == nivelSiSeleccionada);
+    texto->setVisible(opcion->Checked() == textoSiSeleccionada);
 }
 
 void copiarFecha(TObject *sender, TEdit *edit)
@@ -212,22 +212,22 @@ void validarExistencia(int16_t codigo, const QString &nombre)
 // The file a PDF or spreadsheet goes to; Cancel ends the request silently.
 QString rutaSalida(QObject *owner, QChar letra)
 {
-    auto *dialog = new TSaveDialog(owner);
-    const auto freeDialog = qScopeGuard([dialog] { delete dialog; });
-    dialog->SetOptions(TSaveDialog::ofOverwritePrompt);
+    // Made for this request and freed as soon as it has closed.
+    TSaveDialog dialog(owner);
+    dialog.SetOptions(TSaveDialog::ofOverwritePrompt);
     if (letra == u'P') {
-        dialog->SetFilter(QStringLiteral("PDF|*.pdf"));
-        dialog->SetDefaultExt(QStringLiteral("pdf"));
+        dialog.SetFilter(QStringLiteral("PDF|*.pdf"));
+        dialog.SetDefaultExt(QStringLiteral("pdf"));
     } else if (letra == u'E') {
-        dialog->SetFilter(QStringLiteral("Libro de Excel|*.xls"));
-        dialog->SetDefaultExt(QStringLiteral("xls"));
-    } else {
-        dialog->SetFilter(QStringLiteral("Reporte|*.fr3"));
-        dialog->SetDefaultExt(QStringLiteral("fr3"));
+        dialog.SetFilter(QStringLiteral("Libro de Excel|*.xls"));
+        dialog.SetDefaultExt(QStringLiteral("xls"));
+    } else { // 'D', the layout file of the designer
+        dialog.SetFilter(QStringLiteral("Reporte|*.fr3"));
+        dialog.SetDefaultExt(QStringLiteral("fr3"));
     }
-    if (!dialog->Execute())
+    if (!dialog.Execute())
         Abort();
-    return dialog->FileName();
+    return dialog.FileName();
 }
 
 QString rangoFechas(const TDtmTovrike &dtm)
@@ -488,32 +488,32 @@ void TFrmTovrike::EdtCodProtHoDoChange(TObject *)
 
 void TFrmTovrike::RBNoCiudadClick(TObject *)
 {
-    mostrarTitulo(RBFijoCiudad, RBNivelCiudad, EdtCiudad, RGCiudad);
+    mostrarTitulo(RBNoCiudad, false, false, RGCiudad, EdtCiudad);
 }
 
 void TFrmTovrike::RBFijoCiudadClick(TObject *)
 {
-    mostrarTitulo(RBFijoCiudad, RBNivelCiudad, EdtCiudad, RGCiudad);
+    mostrarTitulo(RBFijoCiudad, false, true, RGCiudad, EdtCiudad);
 }
 
 void TFrmTovrike::RBNivelCiudadClick(TObject *)
 {
-    mostrarTitulo(RBFijoCiudad, RBNivelCiudad, EdtCiudad, RGCiudad);
+    mostrarTitulo(RBNivelCiudad, true, false, RGCiudad, EdtCiudad);
 }
 
 void TFrmTovrike::RBNoClienteClick(TObject *)
 {
-    mostrarTitulo(RBFijoCliente, RBNivelCliente, EdtCliente, RGCliente);
+    mostrarTitulo(RBNoCliente, false, false, RGCliente, EdtCliente);
 }
 
 void TFrmTovrike::RBFijoClienteClick(TObject *)
 {
-    mostrarTitulo(RBFijoCliente, RBNivelCliente, EdtCliente, RGCliente);
+    mostrarTitulo(RBFijoCliente, false, true, RGCliente, EdtCliente);
 }
 
 void TFrmTovrike::RBNivelClienteClick(TObject *)
 {
-    mostrarTitulo(RBFijoCliente, RBNivelCliente, EdtCliente, RGCliente);
+    mostrarTitulo(RBNivelCliente, true, false, RGCliente, EdtCliente);
 }
 
 QString TFrmTovrike::CodiUsua() const

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(ContractsQuery, TheRecordCountFollowsEachSelection)
 {
-    EXPECT_EQ(countCaption(), QStringLiteral("Nro. de Registros Seleccionados : 0")); // the start-up's empty one
+    // The start-up's empty selection, counted while the form was still being created.
+    EXPECT_EQ(countCaption(), QStringLiteral("Nro. de Registros Seleccionados : 0"));
 
     selectWhere(QStringLiteral("COD_INTE"), QbeOperator::Equal, ownCode);
     EXPECT_EQ(dtm().QryNmContr->RecordCount(), 4);
