@@ -6,7 +6,6 @@
 
 #include "dane/DTovrike.h"
 #include "dane/UTovrike.h"
-#include "framework/UGnLibre.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "suite/mendrel/SClientDataSet.h"
