@@ -13,7 +13,6 @@
 #include "vcl/Application.h"
 #include "vcl/ExtCtrls.h"
 
-
 namespace {
 
 void zeroRunningValues()
