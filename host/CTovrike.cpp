@@ -30,14 +30,15 @@ QString constantText(const char16_t *text)
 // The DANE parameter form: what the load hands back and the resizes act on.
 TfrmFormaReporte *gFrmPrincipal = nullptr;
 
-// The application creates and owns the form or data module. When its construction fails the
-// reference stays null and the failure goes on to the caller.
+// The application creates and owns the form or data module. A form's start-up, which runs inside
+// its creation, already finds it in the reference. When the construction fails the reference
+// stays null and the failure goes on to the caller.
 template <class Component>
 void CreateForm(Component *&reference)
 {
     reference = nullptr;
     if constexpr (std::is_base_of_v<TForm, Component>) {
-        reference = TForm::Create<Component>(&Application());
+        TForm::CreateInto(reference, &Application());
     } else {
         reference = new Component(&Application());
         Application().addComponent(reference);

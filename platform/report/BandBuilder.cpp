@@ -152,7 +152,8 @@ PagePicture BandBuilder::makePicture(const LayoutObject &object, const PictureOb
     }
     const QString expression = QStringLiteral("%1.\"%2\"").arg(picture.dataSet, picture.field);
     try {
-        result.image = decode(values.value(expression).toBytes());
+        const Variant bytes = values.value(expression);
+        result.image = bytes.isEmptyOrNull() ? QImage() : decode(bytes.toBytes()); // a null blob shows nothing
     } catch (const Exception &error) {
         throw Exception(QStringLiteral("%1: %2").arg(object.name, error.message()));
     }

@@ -111,6 +111,13 @@ void ReportPreparer::walkRows()
     const int rows = m_masterData->RecordCount();
     if (rows == 0)
         return;
+    // Data-aware controls on the walked dataset (a grid) follow it once, when the walk is over.
+    struct ControlsOff
+    {
+        TDataSet &data;
+        explicit ControlsOff(TDataSet &dataSet) : data(dataSet) { data.DisableControls(); }
+        ~ControlsOff() { data.EnableControls(); }
+    } controlsOff(*m_masterData);
     if (m_columnHeader && !m_columnHeader->reprintOnNewPage)
         printBand(*m_columnHeader);
     openGroups(0, 0, groupValuesAt(0));

@@ -53,9 +53,18 @@ public:
     template <class Form, class... Args>
     static Form *Create(Args &&...args)
     {
-        auto *form = new Form(std::forward<Args>(args)...);
-        static_cast<TForm *>(form)->AfterConstruction();
-        return form;
+        Form *form = nullptr;
+        return CreateInto(form, std::forward<Args>(args)...);
+    }
+    // Create, with reference designating the form before its OnCreate and OnShow run (they may
+    // reach the form through it); null when the construction fails.
+    template <class Form, class... Args>
+    static Form *CreateInto(Form *&reference, Args &&...args)
+    {
+        reference = nullptr;
+        reference = new Form(std::forward<Args>(args)...);
+        static_cast<TForm *>(reference)->AfterConstruction();
+        return reference;
     }
 
     // Runs OnDestroy, frees the forms it owns, then deletes the form. A form deleted otherwise

@@ -99,7 +99,34 @@ QVector<QbeField> TZNDBQbe::offeredFields() const
 
 void TZNDBQbe::reopen(const QbeQuery &query)
 {
+    // A selection the server refuses leaves the dataset as it was: its text, its parameters
+    // and (fetched again) its rows.
+    const QbeQuery previous{m_dataSet->CommandText(), m_dataSet->Params()};
+    const bool wasOpen = m_dataSet->Active();
     m_dataSet->Close();
+    try {
+        setQuery(query);
+        m_dataSet->Open();
+    } catch (...) {
+        setQuery(previous);
+        if (wasOpen)
+            reopenAfterRefusal();
+        throw;
+    }
+}
+
+void TZNDBQbe::reopenAfterRefusal()
+{
+    // The refusal is what the user is told; a server that now fails the previous selection too
+    // leaves the dataset closed on it.
+    try {
+        m_dataSet->Open();
+    } catch (const Exception &) {
+    }
+}
+
+void TZNDBQbe::setQuery(const QbeQuery &query)
+{
     m_dataSet->SetCommandText(query.commandText);
     // The text's markers are the query's parameters now; give each its typed value.
     for (int i = 0; i < query.params.Count(); ++i) {
@@ -109,5 +136,4 @@ void TZNDBQbe::reopen(const QbeQuery &query)
         target.SetParamType(source.ParamType());
         target.SetValue(source.Value());
     }
-    m_dataSet->Open();
 }

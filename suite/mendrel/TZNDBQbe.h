@@ -55,7 +55,11 @@ private:
     // Shows the dialog; true when the user accepted and the dataset was reopened.
     bool runSelection();
     QVector<QbeField> offeredFields() const;
+    // On failure the dataset is given back its previous text and parameters, and reopened when
+    // it was open; the failure goes on.
     void reopen(const QbeQuery &query);
+    void reopenAfterRefusal();
+    void setQuery(const QbeQuery &query);
 
     TClientDataSet *m_dataSet = nullptr;
     QString m_storedSql;

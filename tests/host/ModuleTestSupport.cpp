@@ -123,10 +123,10 @@ IsolatedSuite::~IsolatedSuite()
     qunsetenv("ZORVAN_DB");
 }
 
-TestDatabase &IsolatedSuite::demoDatabase()
+TestDatabase &IsolatedSuite::demoDatabase(Engine engine)
 {
     if (!m_database) {
-        m_database = std::make_unique<TestDatabase>(Engine::SQLite, 40);
+        m_database = std::make_unique<TestDatabase>(engine, 40);
         qputenv("ZORVAN_DB", m_database->computerName().toLocal8Bit());
     }
     return *m_database;

@@ -62,8 +62,9 @@ class IsolatedSuite
 public:
     IsolatedSuite();
     ~IsolatedSuite();
-    // Makes the default database a demo database, with a fresh session per demo user.
-    TestDatabase &demoDatabase();
+    // Makes the default database a demo database on the engine, with a fresh session per demo
+    // user; later calls return that database.
+    TestDatabase &demoDatabase(Engine engine = Engine::SQLite);
 
 private:
     QTemporaryDir m_folder;

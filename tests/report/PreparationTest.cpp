@@ -167,6 +167,32 @@ TEST(Preparation, ZeroHeightBandsPrintNothingButRunTheirEvents)
     EXPECT_EQ(bandNames(page), QStringList({"GF_G", "GF_G"}));
 }
 
+// A grid on the walked dataset is told once, after the walk, not at every row; a failed walk
+// gives the controls back as well.
+TEST(Preparation, ControlsOfTheWalkedDatasetFollowOnceTheWalkIsOver)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a band event raises" : "the walk completes");
+        GroupedReport grouped(column({"A", "A", "B"}));
+        grouped.addGroup("G");
+        grouped.finish(0);
+        if (fails)
+            grouped.report.events().beforePrint.insert("GF_G", [](BandPrint &) { throw Exception("falla"); });
+        int rowMoves = 0;
+        int changes = 0;
+        QObject::connect(grouped.data.get(), &TDataSet::recordChanged, [&rowMoves] { ++rowMoves; });
+        QObject::connect(grouped.data.get(), &TDataSet::dataChanged, [&changes] { ++changes; });
+        if (fails)
+            EXPECT_THROW(grouped.report.PrepareReport(), Exception);
+        else
+            grouped.report.PrepareReport();
+        EXPECT_EQ(rowMoves, 0);
+        EXPECT_EQ(changes, 1);
+        EXPECT_FALSE(grouped.data->ControlsDisabled());
+        EXPECT_EQ(grouped.scrolls, fails ? 2 : 3); // the row events still run
+    }
+}
+
 TEST(Preparation, EmptyDatasetGivesOnePageWithHeaderSummaryAndFooter)
 {
     GroupedReport grouped({});
@@ -392,19 +418,21 @@ TEST(Preparation, PicturesComeFromBlobFieldsInTheUsualFormats)
     };
     const struct {
         const char *name;
-        QByteArray bytes;
+        QVector<VariantList> rows;
         bool shown;
     } cases[] = {
-        {"PNG", encoded("PNG"), true},
-        {"JPEG", encoded("JPEG"), true},
-        {"BMP", encoded("BMP"), true},
-        {"not a picture", "not a picture", false},
-        {"empty blob", QByteArray(), false},
+        {"PNG", {{encoded("PNG")}}, true},
+        {"JPEG", {{encoded("JPEG")}}, true},
+        {"BMP", {{encoded("BMP")}}, true},
+        {"not a picture", {{QByteArray("not a picture")}}, false},
+        {"empty blob", {{QByteArray()}}, false},
+        {"null blob", {{Variant::null()}}, false},
+        {"no row (a company without its header row)", {}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         MemoryData memory;
-        auto data = memory.open("QryGnEmpre", {{"BMP_REPO", ftBlob}}, {{Variant(c.bytes)}});
+        auto data = memory.open("QryGnEmpre", {{"BMP_REPO", ftBlob}}, c.rows);
         Report report;
         report.setDataSet("QryGnEmpre", data.get());
         PictureObject picture;
