@@ -150,15 +150,7 @@ public:
     }
 
     const DatabaseLocation &location() const { return m_location; }
-    QString inProcessName() const
-    {
-        if (m_location.engine == Engine::SQLite)
-            return QStringLiteral("sqlite:") + m_location.path;
-        return QStringLiteral("postgresql://%1@%2:%3/%4")
-            .arg(m_location.userName, m_location.host)
-            .arg(m_location.port)
-            .arg(m_location.databaseName);
-    }
+    QString inProcessName() const { return TestDatabase::computerNameOf(m_location); }
     QString tcpName()
     {
         if (m_tcpName.isEmpty())

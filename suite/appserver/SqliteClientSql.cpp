@@ -57,31 +57,6 @@ bool isSuiteTable(const char *name)
     return name && suiteTables().contains(QString::fromUtf8(name).toUpper());
 }
 
-timespec now()
-{
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
-    return time;
-}
-
-timespec after(int ms)
-{
-    timespec time = now();
-    time.tv_sec += ms / 1000;
-    time.tv_nsec += long(ms % 1000) * 1000000;
-    if (time.tv_nsec >= 1000000000) {
-        ++time.tv_sec;
-        time.tv_nsec -= 1000000000;
-    }
-    return time;
-}
-
-bool passed(const timespec &deadline)
-{
-    const timespec time = now();
-    return time.tv_sec > deadline.tv_sec || (time.tv_sec == deadline.tv_sec && time.tv_nsec >= deadline.tv_nsec);
-}
-
 QString text(sqlite3_stmt *statement, int column)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
@@ -258,7 +233,7 @@ void SqliteClientSql::beginSnapshot()
     m_snapshotFiles = fileState();
     execTrusted("BEGIN");
     m_inSnapshot = true;
-    m_snapshotEnds = after(snapshotMs);
+    m_snapshotEnds = QDeadlineTimer(snapshotMs);
 }
 
 void SqliteClientSql::release()
@@ -300,7 +275,7 @@ int SqliteClientSql::authorize(void *self, int action, const char *first, const 
 int SqliteClientSql::progress(void *self)
 {
     auto *sql = static_cast<SqliteClientSql *>(self);
-    if (passed(sql->m_deadline)) {
+    if (sql->m_deadline.hasExpired()) {
         sql->m_stop = Stop::Timeout;
         return 1;
     }
@@ -434,7 +409,7 @@ DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
     const QVariantList values = boundValues(statement.parsed, params);
     if (m_inSnapshot) {
         const std::pair<qint64, timespec> files = fileState();
-        if (passed(m_snapshotEnds) || files.first != m_snapshotFiles.first
+        if (m_snapshotEnds.hasExpired() || files.first != m_snapshotFiles.first
             || files.second.tv_sec != m_snapshotFiles.second.tv_sec
             || files.second.tv_nsec != m_snapshotFiles.second.tv_nsec)
             release();
@@ -442,7 +417,7 @@ DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
     if (!m_inSnapshot)
         beginSnapshot();
     m_stop = Stop::None;
-    m_deadline = after(m_limits.statementTimeoutMs);
+    m_deadline = QDeadlineTimer(m_limits.statementTimeoutMs);
     struct Reset
     {
         sqlite3_stmt *handle;

@@ -2,6 +2,7 @@
 
 #include "ClientSql.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 
 #include <ctime>
@@ -59,8 +60,8 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_trusted = true; // while the connection sets itself up
     QHash<QString, Statement> m_statements;
-    timespec m_deadline{};
-    timespec m_snapshotEnds{};
+    QDeadlineTimer m_deadline;
+    QDeadlineTimer m_snapshotEnds;
     std::pair<qint64, timespec> m_snapshotFiles{};
     QByteArray m_path;
     bool m_inSnapshot = false;
