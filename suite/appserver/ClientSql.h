@@ -33,6 +33,8 @@ public:
     virtual DataPacket run(const QString &text, const TParams &params) = 0;
     // True once the connection to the database was lost; the session then opens a new one.
     virtual bool isLost() const = 0;
+    // Told when the session's client has gone quiet: gives back what a burst of statements shared.
+    virtual void release() {}
 
     // Raises EDatabaseError when the database cannot be opened.
     static std::unique_ptr<ClientSql> open(const DatabaseLocation &location, const ClientSqlLimits &limits);

@@ -34,6 +34,8 @@ public:
     // False when the frame could not be handed to the network in time, or is longer than a
     // frame can say; the socket is then closed.
     bool write(QByteArrayView body, int timeoutMs);
+    // True when a read has left part of a frame unread.
+    bool hasUnreadBytes() const { return m_start < m_buffer.size(); }
     // True once the peer has closed or reset the connection (a request it sent and nothing else
     // still waiting to be read does not count).
     bool peerClosed() const;

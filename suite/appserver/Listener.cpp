@@ -14,6 +14,8 @@ namespace {
 
 constexpr int replyTimeoutMs = 60000;
 constexpr int refusalTimeoutMs = 1000;
+// A client that sends nothing for this long has ended its burst of requests.
+constexpr int quietMs = 50;
 
 QByteArray handle(ServerSession &session, Wire::Request &request)
 {
@@ -168,7 +170,12 @@ void Listener::serve(Worker &worker)
             const int firstByteMs = loggedIn ? m_limits.idleTimeoutMs : remainingMs(loginDeadline);
             const int restMs = loggedIn ? m_limits.frameTimeoutMs : qMin(m_limits.frameTimeoutMs, firstByteMs);
             QByteArrayView body;
-            if (socket.read(FrameSocket::requestLimit, firstByteMs, restMs, body) != FrameSocket::Status::Ok)
+            FrameSocket::Status status = socket.read(FrameSocket::requestLimit, loggedIn ? quietMs : firstByteMs, restMs, body);
+            if (loggedIn && status == FrameSocket::Status::TimedOut && !socket.hasUnreadBytes()) {
+                session.idle();
+                status = socket.read(FrameSocket::requestLimit, firstByteMs, restMs, body);
+            }
+            if (status != FrameSocket::Status::Ok)
                 break;
             Wire::Request request;
             try {

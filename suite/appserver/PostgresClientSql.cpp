@@ -41,26 +41,6 @@ enum : Oid {
     numericType = 1700,
 };
 
-timespec after(int ms)
-{
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
-    time.tv_sec += ms / 1000;
-    time.tv_nsec += long(ms % 1000) * 1000000;
-    if (time.tv_nsec >= 1000000000) {
-        ++time.tv_sec;
-        time.tv_nsec -= 1000000000;
-    }
-    return time;
-}
-
-bool passed(const timespec &deadline)
-{
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
-    return time.tv_sec > deadline.tv_sec || (time.tv_sec == deadline.tv_sec && time.tv_nsec >= deadline.tv_nsec);
-}
-
 // A PostgreSQL result names unquoted columns in lower case; the text's own spelling is kept.
 QString spellingInText(const QString &name, const QString &text)
 {
@@ -256,13 +236,9 @@ void PostgresClientSql::send(const Statement &statement, const QVariantList &val
         texts[size_t(i)] = textOf(values[i]);
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
-    if (!PQenterPipelineMode(m_conn)
-        || !PQsendQueryParams(m_conn, "START TRANSACTION READ ONLY", 0, nullptr, nullptr, nullptr, nullptr, 0)
-        || !PQsendQueryPrepared(m_conn, statement.name.constData(), int(values.size()), pointers.data(), nullptr,
-                                nullptr, 0)
-        || !PQsendQueryParams(m_conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) || !PQpipelineSync(m_conn)
-        || PQflush(m_conn) != 0)
+    if (!PQsendQueryPrepared(m_conn, statement.name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0))
         raiseLost();
+    PQsetSingleRowMode(m_conn);
 }
 
 PGresult *PostgresClientSql::next()
@@ -274,7 +250,7 @@ PGresult *PostgresClientSql::next()
             raiseLost();
         if (m_stop == Stop::None && m_limits.clientGone && m_limits.clientGone())
             cancel(Stop::ClientGone);
-        if (m_stop == Stop::None && passed(m_deadline))
+        if (m_stop == Stop::None && m_deadline.hasExpired())
             cancel(Stop::Timeout);
     }
     return PQgetResult(m_conn);
@@ -306,18 +282,12 @@ void PostgresClientSql::describe(Statement &statement, const PGresult *result, c
     statement.described = true;
 }
 
-void PostgresClientSql::endFailedTransaction()
-{
-    if (PQtransactionStatus(m_conn) == PQTRANS_INERROR || PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
-        PQclear(PQexec(m_conn, "ROLLBACK"));
-}
-
 DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
 {
     Statement &statement = statementFor(text);
     const QVariantList values = boundValues(statement.parsed, params);
     m_stop = Stop::None;
-    m_deadline = after(m_limits.statementTimeoutMs + deadlineGraceMs);
+    m_deadline = QDeadlineTimer(m_limits.statementTimeoutMs + deadlineGraceMs);
     send(statement, values);
 
     QString error;
@@ -332,10 +302,6 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
         }
         PQclear(result);
     };
-    // The transaction's start: its result, then the end of that query.
-    for (PGresult *result = next(); result; result = next())
-        take(result);
-    PQsetSingleRowMode(m_conn);
     DataPacket packet;
     ReplyBudget budget(m_limits.replyLimitBytes);
     VariantList row;
@@ -367,23 +333,9 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
         }
         take(result);
     }
-    // The transaction's end, and the pipeline's.
-    for (PGresult *result = next(); result; result = next())
-        take(result);
-    for (;;) {
-        PGresult *result = next();
-        if (!result)
-            raiseLost();
-        const bool synced = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
-        take(result);
-        if (synced)
-            break;
-    }
-    if (!PQexitPipelineMode(m_conn))
+    if (PQstatus(m_conn) != CONNECTION_OK)
         raiseLost();
-    if (!error.isEmpty() || m_stop != Stop::None) {
-        endFailedTransaction();
+    if (!error.isEmpty() || m_stop != Stop::None)
         raise(error, errorState);
-    }
     return packet;
 }

@@ -3,19 +3,21 @@
 #include "ClientSql.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 
-#include <ctime>
 
 struct pg_conn;
 struct pg_result;
 
 // Client SQL on PostgreSQL, straight through libpq as the reader role: each text becomes one
 // prepared statement of the extended protocol (which refuses a text of several statements), and
-// each run sends the read-only transaction, the statement and its end in one pipeline: one round
-// trip. The session settings a statement depends on, the statement time-out and the session's
-// companies (which the tables' row policies read) are fixed at connection; the reader may not
-// change them. Rows come one at a time, so that an oversized reply is stopped as it grows.
+// each run is one round trip: the statement in the transaction the protocol gives it, which the
+// connection's default_transaction_read_only makes read-only. That setting, the others a
+// statement depends on, the statement time-out and the session's companies (which the tables'
+// row policies read) are fixed at connection; the reader may not change them (set_config and
+// every function that runs SQL text are refused it). Rows come one at a time, so that an
+// oversized reply is stopped as it grows.
 class PostgresClientSql : public ClientSql
 {
 public:
@@ -41,7 +43,6 @@ private:
     pg_result *next();
     void describe(Statement &statement, const pg_result *result, const QString &text);
     void cancel(Stop why);
-    void endFailedTransaction();
     [[noreturn]] void raiseLost();
     [[noreturn]] void raise(const QString &message, const QByteArray &state);
 
@@ -49,7 +50,7 @@ private:
     pg_conn *m_conn = nullptr;
     QHash<QString, Statement> m_statements;
     int m_statementCount = 0;
-    timespec m_deadline{};
+    QDeadlineTimer m_deadline;
     Stop m_stop = Stop::None;
     bool m_lost = false;
 };

@@ -287,6 +287,12 @@ ClientSql &ServerSession::clientSql()
     return *m_clientSql;
 }
 
+void ServerSession::idle()
+{
+    if (m_clientSql)
+        m_clientSql->release();
+}
+
 DataPacket ServerSession::runStatement(const QString &text, const TParams &params)
 {
     return clientSql().run(text, params);

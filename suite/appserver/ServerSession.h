@@ -48,6 +48,8 @@ public:
     DataPacket getRecords(const QString &providerName, const QString &commandText, const TParams &params);
 
     bool isLoggedIn() const { return m_loggedIn; }
+    // The client has gone quiet: what its burst of statements shared is given back.
+    void idle();
 
 private:
     AccountStore &accounts();

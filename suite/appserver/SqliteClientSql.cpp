@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,19 +55,6 @@ const QSet<QString> &suiteTables()
 bool isSuiteTable(const char *name)
 {
     return name && suiteTables().contains(QString::fromUtf8(name).toUpper());
-}
-
-timespec now()
-{
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
-    return time;
-}
-
-bool passed(const timespec &deadline)
-{
-    const timespec time = now();
-    return time.tv_sec > deadline.tv_sec || (time.tv_sec == deadline.tv_sec && time.tv_nsec >= deadline.tv_nsec);
 }
 
 QString text(sqlite3_stmt *statement, int column)
@@ -163,10 +151,10 @@ Variant valueOf(sqlite3_stmt *statement, int i, const ColumnDef &column, qint64 
 
 } // namespace
 
-SqliteClientSql::SqliteClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits) : m_limits(limits)
+SqliteClientSql::SqliteClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits)
+    : m_limits(limits), m_path(location.path.toUtf8())
 {
-    const QByteArray path = location.path.toUtf8();
-    const int opened = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(m_path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         const QString reason = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened));
         sqlite3_close(m_db);
@@ -204,19 +192,57 @@ SqliteClientSql::~SqliteClientSql()
 // companies' rows; unqualified names find the temporary schema first.
 void SqliteClientSql::createCompanyViews()
 {
-    QStringList codes;
+    // A CASE, unlike IN, builds no temporary index at each run of a statement.
+    QString filter = QStringLiteral("CASE COD_EMPR");
     for (int company : m_limits.companies)
-        codes << QString::number(company);
-    const QString filter = codes.isEmpty() ? QStringLiteral("0") : QStringLiteral("COD_EMPR IN (%1)").arg(codes.join(u','));
+        filter += QStringLiteral(" WHEN %1 THEN 1").arg(company);
+    filter += QStringLiteral(" ELSE 0 END");
     for (const TableSpec &table : Schema::tables()) {
         if (Schema::isServerTable(table.name))
             continue;
-        const QByteArray sql = QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT * FROM main.\"%1\" WHERE %2")
-                                   .arg(table.name, filter)
-                                   .toUtf8();
-        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            raise(sqlite3_extended_errcode(m_db));
+        execTrusted(QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT * FROM main.\"%1\" WHERE %2")
+                        .arg(table.name, filter)
+                        .toUtf8()
+                        .constData());
     }
+}
+
+void SqliteClientSql::execTrusted(const char *sql)
+{
+    const bool trusted = m_trusted;
+    m_trusted = true;
+    const int done = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    m_trusted = trusted;
+    if (done != SQLITE_OK)
+        raise(sqlite3_extended_errcode(m_db));
+}
+
+// The snapshot is taken by the first statement after BEGIN; rows committed later are seen once
+// it is renewed, at most snapshotMs later.
+std::pair<qint64, timespec> SqliteClientSql::fileState() const
+{
+    struct stat file{};
+    if (::stat((m_path + "-wal").constData(), &file) != 0 && ::stat(m_path.constData(), &file) != 0)
+        return {-1, {}};
+    return {qint64(file.st_size), file.st_mtim};
+}
+
+void SqliteClientSql::beginSnapshot()
+{
+    // Taken before the snapshot, so that a commit in between is seen as a change.
+    m_snapshotFiles = fileState();
+    execTrusted("BEGIN");
+    m_inSnapshot = true;
+    m_snapshotEnds = QDeadlineTimer(snapshotMs);
+}
+
+void SqliteClientSql::release()
+{
+    if (!m_inSnapshot)
+        return;
+    m_inSnapshot = false;
+    if (!sqlite3_get_autocommit(m_db))
+        execTrusted("COMMIT");
 }
 
 int SqliteClientSql::authorize(void *self, int action, const char *first, const char *second, const char *database,
@@ -249,7 +275,7 @@ int SqliteClientSql::authorize(void *self, int action, const char *first, const 
 int SqliteClientSql::progress(void *self)
 {
     auto *sql = static_cast<SqliteClientSql *>(self);
-    if (passed(sql->m_deadline)) {
+    if (sql->m_deadline.hasExpired()) {
         sql->m_stop = Stop::Timeout;
         return 1;
     }
@@ -381,14 +407,17 @@ DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
 {
     Statement &statement = statementFor(text);
     const QVariantList values = boundValues(statement.parsed, params);
-    m_stop = Stop::None;
-    m_deadline = now();
-    m_deadline.tv_sec += m_limits.statementTimeoutMs / 1000;
-    m_deadline.tv_nsec += long(m_limits.statementTimeoutMs % 1000) * 1000000;
-    if (m_deadline.tv_nsec >= 1000000000) {
-        ++m_deadline.tv_sec;
-        m_deadline.tv_nsec -= 1000000000;
+    if (m_inSnapshot) {
+        const std::pair<qint64, timespec> files = fileState();
+        if (m_snapshotEnds.hasExpired() || files.first != m_snapshotFiles.first
+            || files.second.tv_sec != m_snapshotFiles.second.tv_sec
+            || files.second.tv_nsec != m_snapshotFiles.second.tv_nsec)
+            release();
     }
+    if (!m_inSnapshot)
+        beginSnapshot();
+    m_stop = Stop::None;
+    m_deadline = QDeadlineTimer(m_limits.statementTimeoutMs);
     struct Reset
     {
         sqlite3_stmt *handle;
@@ -398,6 +427,18 @@ DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
             sqlite3_clear_bindings(handle);
         }
     } reset{statement.handle};
-    bind(statement, values);
-    return fetch(statement);
+    try {
+        bind(statement, values);
+        return fetch(statement);
+    } catch (...) {
+        // The next statement starts afresh, whatever the failure did to the transaction.
+        sqlite3_reset(statement.handle);
+        m_inSnapshot = false;
+        if (!sqlite3_get_autocommit(m_db)) {
+            m_trusted = true;
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_trusted = false;
+        }
+        throw;
+    }
 }

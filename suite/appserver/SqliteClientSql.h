@@ -2,9 +2,11 @@
 
 #include "ClientSql.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 
 #include <ctime>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,6 +15,10 @@ struct sqlite3_stmt;
 // the suite's tables only through per-connection views that hold the rows of the session's
 // companies, and call only the functions the suite's SQL uses and the ordinary scalar, aggregate
 // and window ones. A progress handler stops a statement that runs too long or whose client left.
+// Statements that follow one another share one read transaction, which spares each of them the
+// file locks of a transaction of its own, for a few milliseconds at most and only while nobody
+// has written to the database: while a reader holds its snapshot, every commit grows the
+// write-ahead log or at least changes its time; release() ends it.
 class SqliteClientSql : public ClientSql
 {
 public:
@@ -21,6 +27,10 @@ public:
 
     DataPacket run(const QString &text, const TParams &params) override;
     bool isLost() const override { return false; }
+    void release() override;
+
+    // How long statements may share one snapshot of the database.
+    static constexpr int snapshotMs = 50;
 
 private:
     struct Statement
@@ -33,6 +43,10 @@ private:
     enum class Stop { None, Timeout, ClientGone };
 
     void createCompanyViews();
+    void execTrusted(const char *sql);
+    void beginSnapshot();
+    // The write-ahead log's size and time, or the database file's when it has none.
+    std::pair<qint64, timespec> fileState() const;
     Statement &statementFor(const QString &text);
     void bind(Statement &statement, const QVariantList &values);
     DataPacket fetch(Statement &statement);
@@ -46,7 +60,11 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_trusted = true; // while the connection sets itself up
     QHash<QString, Statement> m_statements;
-    timespec m_deadline{};
+    QDeadlineTimer m_deadline;
+    QDeadlineTimer m_snapshotEnds;
+    std::pair<qint64, timespec> m_snapshotFiles{};
+    QByteArray m_path;
+    bool m_inSnapshot = false;
     int m_progressCalls = 0;
     Stop m_stop = Stop::None;
 };

@@ -198,6 +198,22 @@ int runUser(const QCommandLineParser &parser)
     return 0;
 }
 
+int runSetting(const QCommandLineParser &parser)
+{
+    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
+    AccountStore accounts(connection);
+    const QString name = required(parser, "name");
+    if (parser.isSet("value")) {
+        // A limit the server cannot use is refused now, not when it next starts.
+        connection.transaction([&] {
+            accounts.setSetting(name, parser.value("value"));
+            ServerLimits::fromSettings(accounts);
+        });
+    }
+    out() << accounts.setting(name) << Qt::endl;
+    return 0;
+}
+
 // Reads a line from the terminal without echo, or from standard input when that is no terminal.
 QString readSecret(const QString &prompt)
 {
@@ -241,9 +257,10 @@ void describe(QCommandLineParser &parser)
         "  session --db LOCATION --user CODE\n"
         "  user --db LOCATION --user CODE --type A|D|C [--name N] [--flags F] [--companies 1,2] [--blocked MESSAGE]\n"
         "  passwd --db LOCATION --user CODE   (asks for the password)\n"
+        "  setting --db LOCATION --name NAME [--value VALUE]\n"
         "LOCATION: sqlite:PATH, a path, or postgresql://[user@]host[:port]/dbname"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, serve, session, user or passwd"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, serve, session, user, passwd or setting"));
     const auto option = [&parser](const char *name, const char *valueName, const char *help) {
         QCommandLineOption entry(QString::fromLatin1(name), QString::fromLatin1(help));
         if (valueName)
@@ -255,13 +272,14 @@ void describe(QCommandLineParser &parser)
     option("contracts", "N", "demo contracts (default 2000)");
     option("seed", "S", "seed of the demo data (default 1)");
     option("listen", "ADDRESS:PORT", "address to serve on; port 0 picks a free one");
-    option("connections", "N", "most connections served at once (default 64)");
+    option("connections", "N", "most logged-in sessions served at once (default 64)");
     option("user", "CODE", "user code");
     option("type", "LETTER", "user type: A, D or C");
-    option("name", "NAME", "user name");
     option("flags", "FLAGS", "permission flags after the type letter");
     option("companies", "CODES", "companies the user may use");
     option("blocked", "MESSAGE", "block the user with this message");
+    option("name", "NAME", "user name, or the setting's name");
+    option("value", "VALUE", "the setting's new value");
 }
 
 } // namespace
@@ -285,6 +303,8 @@ int main(int argc, char *argv[])
             return runUser(parser);
         if (command == QLatin1String("passwd"))
             return runPasswd(parser);
+        if (command == QLatin1String("setting"))
+            return runSetting(parser);
         err() << parser.helpText();
         return 2;
     } catch (const Exception &error) {

@@ -154,4 +154,20 @@ TEST(Commands, UserSessionAndPassword)
     EXPECT_NE(runProgram({"user", "--db", db, "--user", "X", "--type", "Z"}).exitCode, 0);
 }
 
+TEST(Commands, SettingIsReadChangedAndCheckedForLimits)
+{
+    QTemporaryDir folder;
+    const QString db = folder.filePath("s.sqlite");
+    ASSERT_EQ(runProgram({"init", "--db", db}).exitCode, 0);
+    EXPECT_EQ(runProgram({"setting", "--db", db, "--name", "statement_timeout_seconds"}).out.trimmed(), "300");
+    EXPECT_EQ(runProgram({"setting", "--db", db, "--name", "statement_timeout_seconds", "--value", "30"}).exitCode, 0);
+    for (const char *bad : {"0", "-5", "pronto"}) {
+        SCOPED_TRACE(bad);
+        const ProgramRun refused = runProgram({"setting", "--db", db, "--name", "statement_timeout_seconds", "--value", bad});
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_TRUE(refused.err.contains("statement_timeout_seconds")) << refused.err.toStdString();
+    }
+    EXPECT_EQ(runProgram({"setting", "--db", db, "--name", "statement_timeout_seconds"}).out.trimmed(), "30");
+}
+
 } // namespace

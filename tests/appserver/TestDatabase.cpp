@@ -61,14 +61,14 @@ TestDatabase::~TestDatabase()
     }
 }
 
-QString TestDatabase::computerName() const
+QString TestDatabase::computerNameOf(const DatabaseLocation &location)
 {
-    if (m_location.engine == Engine::SQLite)
-        return QStringLiteral("sqlite:") + m_location.path;
+    if (location.engine == Engine::SQLite)
+        return QStringLiteral("sqlite:") + location.path;
     return QStringLiteral("postgresql://%1@%2:%3/%4")
-        .arg(m_location.userName, m_location.host)
-        .arg(m_location.port)
-        .arg(m_location.databaseName);
+        .arg(location.userName, location.host)
+        .arg(location.port)
+        .arg(location.databaseName);
 }
 
 QString TestDatabase::tokenOf(const QString &userCode) const

@@ -24,7 +24,8 @@ public:
 
     const DatabaseLocation &location() const { return m_location; }
     // The computer name that runs the in-process server on this database.
-    QString computerName() const;
+    QString computerName() const { return computerNameOf(m_location); }
+    static QString computerNameOf(const DatabaseLocation &location);
     // A read-write connection for the test's own statements.
     SqlConnection &admin() { return *m_admin; }
     const QVector<DemoSession> &sessions() const { return m_sessions; }
