@@ -323,13 +323,19 @@ private:
                            pick(levelNodes[6].size()) + 1, chance(92) ? "A" : "R"});
 
             const double salary = 1300000.0 + pick(67) * 100000.0;
+            // The month's billed value is billed by its process date and accumulated with the
+            // month's payroll, so that both the cost-centre and the level reports show it.
+            double billed = 0;
             for (int month = 1; month <= 3; ++month) {
                 const QDate first(2024, month, 1);
+                const QString last = stamp(first.addMonths(1).addDays(-1));
                 writeMonth(accumulated, {company, employee, contract}, first, salary);
-                billing.add({company, employee, contract, 6, stamp(first.addMonths(1).addDays(-1)),
-                             std::round(salary * (1.3 + pick(30) / 100.0))});
+                billed = std::round(salary * (1.3 + pick(30) / 100.0));
+                billing.add({company, employee, contract, 6, last, billed});
+                accumulated.add({company, employee, contract, 6, last, billed, 0});
             }
             writeMonth(prePayroll, {company, employee, contract}, QDate(2024, 3, 1), salary);
+            prePayroll.add({company, employee, contract, 6, stamp(QDate(2024, 3, 31)), billed, 0});
         }
         for (BatchInserter *rows : {&employees, &contracts, &accumulated, &prePayroll, &billing})
             rows->flush();
