@@ -231,6 +231,7 @@ TEST_F(DaneForm, TheNameEchoShowsClearsOrKeepsTheNameAndAsksOnlyForANewNumber)
         SCOPED_TRACE(step.typed);
         codigo->SetText(QString::fromLatin1(step.typed));
         EXPECT_EQ(nombre->Text().trimmed(), QString::fromUtf8(step.name));
+        EXPECT_EQ(nombre->cursorPosition(), 0) << "the padded name shows from its start";
         EXPECT_EQ(echoRequests(), step.requests);
     }
     const auto last = server().requestsOf(QStringLiteral("DtsPNmTProt")).last();
@@ -261,6 +262,7 @@ TEST_F(DaneForm, AnAcceptedLookupWritesTheCodeThenTheNameAndACancelledOneNothing
     EXPECT_EQ(f.EdtCodProtHoEx->Text(), QStringLiteral("40"));
     ASSERT_EQ(server().requestsOf(QStringLiteral("DtsPNmTProt")).size(), 1); // the echo ran for the code
     EXPECT_EQ(f.EdtNomProtHoEx->Text().trimmed(), QStringLiteral("Horas extras"));
+    EXPECT_EQ(f.EdtNomProtHoEx->cursorPosition(), 0);
 
     whenModal<TCaptura>([](TCaptura &captura) { QTest::mouseClick(captura.BitBtn2, Qt::LeftButton); });
     f.ZPField4->click();
