@@ -20,8 +20,8 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QAbstractButton>
-#include <QRadioButton>
 #include <QCalendarWidget>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -50,9 +50,9 @@ QRect placeIn(const QWidget *container, const QWidget *control)
     return QRect(control->mapTo(container, QPoint(0, 0)), control->size());
 }
 
-// The size that shows a control whole: a button its glyph or its text with a pixel on each side
-// (the style's own hint adds room a flat button does not need), any other control its hint (a
-// radio group's hint holds its option buttons, an option button's its indicator).
+// The size that shows a control whole: an option button its hint (indicator and text), any other
+// button its glyph or its text with a pixel on each side (the style's own hint adds room a flat
+// button does not need), any other control its minimum hint (a radio group's holds its options).
 QSize neededSize(const QWidget *control)
 {
     if (qobject_cast<const QRadioButton *>(control))
