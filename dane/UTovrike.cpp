@@ -117,21 +117,21 @@ void buildTitleGroup(QWidget *page, const GrupoTitulo &g, const QString &sufijo,
 {
     g.grupo = new TGroupBox(page, QStringLiteral("Gbx") + sufijo);
     g.grupo->SetCaption(caption);
-    g.grupo->setGeometry(8, top, 712, 64);
-    const auto option = [&](TRadioButton *&button, const QString &kind, const QString &text, int left) {
+    g.grupo->setGeometry(8, top, 712, 66);
+    const auto option = [&](TRadioButton *&button, const QString &kind, const QString &text, int left, int width) {
         button = new TRadioButton(g.grupo, QStringLiteral("RB") + kind + sufijo);
         button->SetCaption(text);
-        button->setGeometry(left, 28, 84, 18);
+        button->setGeometry(left, 27, width, 20);
     };
-    option(g.no, QStringLiteral("No"), QStringLiteral("No Incluir"), 12);
-    option(g.fijo, QStringLiteral("Fijo"), QStringLiteral("Fijo"), 104);
-    option(g.nivel, QStringLiteral("Nivel"), QStringLiteral("Nivel"), 168);
+    option(g.no, QStringLiteral("No"), QStringLiteral("No Incluir"), 12, 84);
+    option(g.fijo, QStringLiteral("Fijo"), QStringLiteral("Fijo"), 100, 60);
+    option(g.nivel, QStringLiteral("Nivel"), QStringLiteral("Nivel"), 164, 66);
     g.no->SetChecked(true);
     g.texto = new TEdit(g.grupo, QStringLiteral("Edt") + sufijo);
-    g.texto->setGeometry(250, 26, 300, 21);
+    g.texto->setGeometry(236, 26, 300, 21);
     g.texto->setVisible(false);
     g.niveles = newRadioGroup(g.grupo, QStringLiteral("RG") + sufijo, QString(), nivelesUnoASiete, 7,
-                              QRect(250, 12, 300, 44));
+                              QRect(236, 12, 300, 48));
     g.niveles->setVisible(false);
 }
 
@@ -151,6 +151,14 @@ void copiarFecha(TObject *sender, TEdit *edit)
         edit->SetText(fecha);
 }
 
+// The server pads names to their column's width: the edit shows the name from its start, not
+// the padding at its end.
+void mostrarNombre(TEdit *edit, const QString &nombre)
+{
+    edit->SetText(nombre);
+    edit->setCursorPosition(0);
+}
+
 void buscarPrototipo(TZPField *lupa, TEdit *codigo, TEdit *nombre)
 {
     lupa->SQL().Clear();
@@ -159,7 +167,7 @@ void buscarPrototipo(TZPField *lupa, TEdit *codigo, TEdit *nombre)
     if (!CapturarCampo(lupa))
         return;
     codigo->SetText(lupa->Valores()[0]);
-    nombre->SetText(lupa->Valores()[1]);
+    mostrarNombre(nombre, lupa->Valores()[1]);
 }
 
 // Shows the typed prototype's name; a text that is no number or a failed query leaves the name
@@ -170,7 +178,7 @@ void mostrarNombrePrototipo(TEdit *codigo, TEdit *nombre)
         SClientDataSet &query = *DtmTovrike->QryNmTProt;
         AbrirConsulta(query, {Variant(Application().Tag()), Variant(StrToInt(codigo->Text()))});
         const TField *nomProt = query.FieldByName(QStringLiteral("nom_prot"));
-        nombre->SetText(query.IsEmpty() || nomProt->IsNull() ? QString() : nomProt->AsString());
+        mostrarNombre(nombre, query.IsEmpty() || nomProt->IsNull() ? QString() : nomProt->AsString());
     } catch (const Exception &) {
     }
 }
@@ -260,20 +268,20 @@ TFrmTovrike::TFrmTovrike(QObject *owner)
 void TFrmTovrike::buildPages()
 {
     QWidget *area = ScBFrm->Contents();
-    ScBFrm->resize(ScBFrm->width(), 360);
+    ScBFrm->resize(ScBFrm->width(), 372);
     PageControl1 = new TPageControl(area, QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(8, 4, 736, 164);
+    PageControl1->setGeometry(8, 4, 736, 180);
     buildGeneralPage();
     buildSpecificPage();
     buildTitlesPage();
     PageControl1->SetActivePage(TSGeneral);
 
     LblNroRegi = newLabel(area, QStringLiteral("LblNroRegi"), QStringLiteral("Nro. de Registros Seleccionados : "),
-                          8, 172, 400);
+                          8, 188, 400);
     // Anchored right, the grid keeps the margin it has at the stored size, where it ends with the
     // pages, whatever width the work area has while the form is built.
     constexpr int gridRightMargin = 15;
-    DBGFrm->setGeometry(8, 190, area->width() - 8 - gridRightMargin, 118);
+    DBGFrm->setGeometry(8, 206, area->width() - 8 - gridRightMargin, 118);
     DBGFrm->SetColumns({QStringLiteral("COD_EMPL"), QStringLiteral("NOM_EMPL"), QStringLiteral("APE_EMPL"),
                         QStringLiteral("NRO_CONT"), QStringLiteral("TIP_CONT"), QStringLiteral("TIP_SALA"),
                         QStringLiteral("FEC_CONT"), QStringLiteral("FEC_INGR"), QStringLiteral("FEC_VENC"),
@@ -285,11 +293,11 @@ void TFrmTovrike::buildPages()
                         QStringLiteral("COD_NIV2"), QStringLiteral("COD_NIV3"), QStringLiteral("COD_NIV4"),
                         QStringLiteral("COD_NIV5"), QStringLiteral("COD_NIV6"), QStringLiteral("COD_NIV7")});
     // The subtitle nobody reads sits where the grid covers it.
-    Label1->setGeometry(16, 220, 120, 16);
-    EdtTitulo->setGeometry(16, 240, 400, 21);
+    Label1->setGeometry(16, 236, 120, 16);
+    EdtTitulo->setGeometry(16, 256, 400, 21);
     Label1->lower();
     EdtTitulo->lower();
-    PnlOkCancel->setGeometry(PnlOkCancel->x(), 314, 325, 40);
+    PnlOkCancel->setGeometry(PnlOkCancel->x(), 328, 325, 40);
 
     ::setTabOrder(DBGFrm, 0);
     ::setTabOrder(PnlOkCancel, 1);
@@ -305,11 +313,11 @@ void TFrmTovrike::buildGeneralPage()
     TSGeneral = new TTabSheet(PageControl1, QStringLiteral("TSGeneral"));
     TSGeneral->SetCaption(QStringLiteral("Información &General"));
     RGTipo = newRadioGroup(TSGeneral, QStringLiteral("RGTipo"), QStringLiteral("  Tipo  "),
-                           {QStringLiteral("Centro de Costos"), QStringLiteral("Niveles")}, 1, QRect(6, 4, 150, 70));
+                           {QStringLiteral("Centro de Costos"), QStringLiteral("Niveles")}, 1, QRect(6, 4, 150, 84));
     RGOrigen = newRadioGroup(TSGeneral, QStringLiteral("RGOrigen"), QStringLiteral("  Origen de Datos  "),
-                             {QStringLiteral("Prenómina"), QStringLiteral("Acumulados")}, 1, QRect(162, 4, 150, 70));
+                             {QStringLiteral("Prenómina"), QStringLiteral("Acumulados")}, 1, QRect(162, 4, 150, 84));
     RGNiveles = newRadioGroup(TSGeneral, QStringLiteral("RGNiveles"), QStringLiteral("  Niveles  "),
-                              nivelesUnoASiete + QStringList{QStringLiteral("RMT")}, 4, QRect(318, 4, 196, 70));
+                              nivelesUnoASiete + QStringList{QStringLiteral("RMT")}, 4, QRect(318, 4, 196, 84));
     RGNiveles->setEnabled(false);
 
     LblFecProc = newLabel(TSGeneral, QStringLiteral("LblFecProc"), QStringLiteral("Fecha Proceso"), 522, 13, 78);
@@ -324,7 +332,7 @@ void TFrmTovrike::buildGeneralPage()
 
     RgpGenerar = newRadioGroup(TSGeneral, QStringLiteral("RgpGenerar"), QStringLiteral("Generar"),
                                {QStringLiteral("Vista Preliminar"), QStringLiteral("PDF"), QStringLiteral("Excel")}, 3,
-                               QRect(6, 78, 508, 48));
+                               QRect(6, 92, 508, 58));
 
     ::setTabOrder(RGTipo, 0);
     ::setTabOrder(RGOrigen, 1);
@@ -355,7 +363,7 @@ void TFrmTovrike::buildTitlesPage()
     buildTitleGroup(TSTitulos, {GbxCiudad, RBNoCiudad, RBFijoCiudad, RBNivelCiudad, EdtCiudad, RGCiudad},
                     QStringLiteral("Ciudad"), QStringLiteral("  Titulo Ciudad  "), 6);
     buildTitleGroup(TSTitulos, {GbxCliente, RBNoCliente, RBFijoCliente, RBNivelCliente, EdtCliente, RGCliente},
-                    QStringLiteral("Cliente"), QStringLiteral("  Titulo Cliente  "), 74);
+                    QStringLiteral("Cliente"), QStringLiteral("  Titulo Cliente  "), 76);
     TSTitulos->SetTabVisible(false);
 }
 

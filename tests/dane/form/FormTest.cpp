@@ -21,29 +21,48 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
 
 using DaneForm = DaneModuleTest;
 
-// The visible controls of a container, as children that stand inside it.
+// The visible controls of a container: its named children, and those of the unnamed widgets a
+// control is built of (a page control's page stack), down to the first named ones.
 QWidgetList visibleChildren(const QWidget *container)
 {
     QWidgetList children;
-    for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child->isVisibleTo(container) && !child->objectName().isEmpty() && isComponent(child))
+    for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(container))
+            continue;
+        if (!child->objectName().isEmpty() && isComponent(child))
             children << child;
+        else
+            children << visibleChildren(child);
+    }
     return children;
 }
 
-// The height that shows a control whole: a button its glyph or its text with a pixel above and
-// below (the style's own hint adds room a flat button does not need), any other control its hint.
-int neededHeight(const QWidget *control)
+// Where a control stands in a container it lies in, however deep.
+QRect placeIn(const QWidget *container, const QWidget *control)
 {
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        return std::max(button->icon().isNull() ? 0 : button->iconSize().height(), button->fontMetrics().height()) + 2;
-    return control->minimumSizeHint().height();
+    return QRect(control->mapTo(container, QPoint(0, 0)), control->size());
+}
+
+// The size that shows a control whole: an option button its hint (indicator and text), any other
+// button its glyph or its text with a pixel on each side (the style's own hint adds room a flat
+// button does not need), any other control its minimum hint (a radio group's holds its options).
+QSize neededSize(const QWidget *control)
+{
+    if (qobject_cast<const QRadioButton *>(control))
+        return control->sizeHint();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+        const QSize glyph = button->icon().isNull() ? QSize() : button->iconSize();
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        return glyph.expandedTo(button->text().isEmpty() ? QSize(0, text.height()) : text) + QSize(2, 2);
+    }
+    return control->minimumSizeHint();
 }
 
 // Every visible named control of the container lies inside it and overlaps none of its siblings
@@ -54,16 +73,18 @@ void expectNothingClippedOrOverlapping(const QWidget *container, const QList<QPa
     const QRect inside(QPoint(0, 0), container->size());
     for (int i = 0; i < children.size(); ++i) {
         const QWidget *child = children[i];
-        EXPECT_TRUE(inside.contains(child->geometry()))
+        EXPECT_TRUE(inside.contains(placeIn(container, child)))
             << child->objectName().toStdString() << " leaves " << container->objectName().toStdString();
-        EXPECT_GE(child->height(), neededHeight(child)) << child->objectName().toStdString();
+        EXPECT_GE(child->height(), neededSize(child).height()) << child->objectName().toStdString();
+        EXPECT_GE(child->width(), neededSize(child).width()) << child->objectName().toStdString();
         for (int j = i + 1; j < children.size(); ++j) {
             const QWidget *other = children[j];
             const bool allowed = covered.contains({child->objectName(), other->objectName()})
                                  || covered.contains({other->objectName(), child->objectName()});
-            if (!allowed)
-                EXPECT_FALSE(child->geometry().intersects(other->geometry()))
+            if (!allowed) {
+                EXPECT_FALSE(placeIn(container, child).intersects(placeIn(container, other)))
                     << child->objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+            }
         }
         expectNothingClippedOrOverlapping(child, covered);
     }
@@ -210,6 +231,7 @@ TEST_F(DaneForm, TheNameEchoShowsClearsOrKeepsTheNameAndAsksOnlyForANewNumber)
         SCOPED_TRACE(step.typed);
         codigo->SetText(QString::fromLatin1(step.typed));
         EXPECT_EQ(nombre->Text().trimmed(), QString::fromUtf8(step.name));
+        EXPECT_EQ(nombre->cursorPosition(), 0) << "the padded name shows from its start";
         EXPECT_EQ(echoRequests(), step.requests);
     }
     const auto last = server().requestsOf(QStringLiteral("DtsPNmTProt")).last();
@@ -240,6 +262,7 @@ TEST_F(DaneForm, AnAcceptedLookupWritesTheCodeThenTheNameAndACancelledOneNothing
     EXPECT_EQ(f.EdtCodProtHoEx->Text(), QStringLiteral("40"));
     ASSERT_EQ(server().requestsOf(QStringLiteral("DtsPNmTProt")).size(), 1); // the echo ran for the code
     EXPECT_EQ(f.EdtNomProtHoEx->Text().trimmed(), QStringLiteral("Horas extras"));
+    EXPECT_EQ(f.EdtNomProtHoEx->cursorPosition(), 0);
 
     whenModal<TCaptura>([](TCaptura &captura) { QTest::mouseClick(captura.BitBtn2, Qt::LeftButton); });
     f.ZPField4->click();
