@@ -151,14 +151,6 @@ void copiarFecha(TObject *sender, TEdit *edit)
         edit->SetText(fecha);
 }
 
-// The server pads names to their column's width: the edit shows the name from its start, not
-// the padding at its end.
-void mostrarNombre(TEdit *edit, const QString &nombre)
-{
-    edit->SetText(nombre);
-    edit->setCursorPosition(0);
-}
-
 void buscarPrototipo(TZPField *lupa, TEdit *codigo, TEdit *nombre)
 {
     lupa->SQL().Clear();
@@ -167,7 +159,7 @@ void buscarPrototipo(TZPField *lupa, TEdit *codigo, TEdit *nombre)
     if (!CapturarCampo(lupa))
         return;
     codigo->SetText(lupa->Valores()[0]);
-    mostrarNombre(nombre, lupa->Valores()[1]);
+    nombre->SetText(lupa->Valores()[1]);
 }
 
 // Shows the typed prototype's name; a text that is no number or a failed query leaves the name
@@ -178,7 +170,7 @@ void mostrarNombrePrototipo(TEdit *codigo, TEdit *nombre)
         SClientDataSet &query = *DtmTovrike->QryNmTProt;
         AbrirConsulta(query, {Variant(Application().Tag()), Variant(StrToInt(codigo->Text()))});
         const TField *nomProt = query.FieldByName(QStringLiteral("nom_prot"));
-        mostrarNombre(nombre, query.IsEmpty() || nomProt->IsNull() ? QString() : nomProt->AsString());
+        nombre->SetText(query.IsEmpty() || nomProt->IsNull() ? QString() : nomProt->AsString());
     } catch (const Exception &) {
     }
 }

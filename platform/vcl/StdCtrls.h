@@ -31,7 +31,13 @@ public:
     explicit TEdit(QWidget *parent, const QString &name = QString());
 
     QString Text() const { return text(); }
-    void SetText(const QString &text) { setText(text); }
+    // A text set by the program shows from its start, as in a native edit: a long or padded text
+    // does not scroll the view to its end.
+    void SetText(const QString &text)
+    {
+        setText(text);
+        setCursorPosition(0);
+    }
 
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress; // before the key takes effect; key 0 swallows it
