@@ -1,6 +1,7 @@
 #include "ServerSession.h"
-#include "LoginResults.h"
 
+#include "DatabaseInit.h"
+#include "LoginResults.h"
 #include "SqlValues.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -60,7 +61,9 @@ ServerSession::~ServerSession() = default;
 AccountStore &ServerSession::accounts()
 {
     if (!m_accounts) {
-        m_admin = std::make_unique<SqlConnection>(m_location, SqlConnection::Access::ReadWrite);
+        auto admin = std::make_unique<SqlConnection>(m_location, SqlConnection::Access::ReadWrite);
+        requireCompleteDatabase(*admin);
+        m_admin = std::move(admin);
         m_accounts = std::make_unique<AccountStore>(*m_admin);
     }
     return *m_accounts;

@@ -1,5 +1,6 @@
 // zorvan-appserver: makes, serves and administers an application server database.
 #include "AccountStore.h"
+#include "DatabaseInit.h"
 #include "DemoData.h"
 #include "Listener.h"
 #include "ServerLimits.h"
@@ -10,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QTextStream>
 
@@ -70,8 +70,6 @@ int intOption(const QCommandLineParser &parser, const QString &name, int fallbac
 int runInit(const QCommandLineParser &parser)
 {
     const DatabaseLocation location = DatabaseLocation::parse(required(parser, "db"));
-    if (location.engine == Engine::SQLite && QFileInfo(location.path).isFile())
-        throw Exception(QStringLiteral("La base de datos %1 ya existe").arg(location.path));
     if (!parser.isSet("demo") && (parser.isSet("contracts") || parser.isSet("seed")))
         throw Exception(QStringLiteral("--contracts y --seed solo valen con --demo"));
     // Read before the database is made, so that a bad number leaves no database behind.
@@ -80,13 +78,16 @@ int runInit(const QCommandLineParser &parser)
     options.seed = uint64_t(intOption(parser, "seed", int(options.seed)));
     QElapsedTimer timer;
     timer.start();
-    SqlConnection connection(location, SqlConnection::Access::Create);
-    createTables(connection);
-    if (parser.isSet("demo")) {
-        for (const DemoSession &session : generateDemoData(connection, options))
-            out() << session.userCode << ' ' << session.typeLetter << ' ' << session.token << Qt::endl;
-    }
-    createIndexes(connection);
+    QVector<DemoSession> sessions;
+    initDatabase(location, [&](SqlConnection &connection) {
+        createTables(connection);
+        if (parser.isSet("demo"))
+            sessions = generateDemoData(connection, options);
+        createIndexes(connection);
+    });
+    // The tokens are told once the database that holds them is in place.
+    for (const DemoSession &session : sessions)
+        out() << session.userCode << ' ' << session.typeLetter << ' ' << session.token << Qt::endl;
     err() << QStringLiteral("Base de datos lista en %1 ms").arg(timer.elapsed()) << Qt::endl;
     return 0;
 }
@@ -146,6 +147,7 @@ int runServe(const QCommandLineParser &parser)
     ServerLimits limits;
     {
         SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+        requireCompleteDatabase(connection);
         AccountStore accounts(connection);
         limits = ServerLimits::fromSettings(accounts);
     }

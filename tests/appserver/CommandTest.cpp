@@ -1,19 +1,28 @@
 #include "LoginHelpers.h"
+#include "TestDatabase.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "suite/appserver/AccountStore.h"
+#include "suite/appserver/DatabaseInit.h"
+#include "suite/appserver/Schema.h"
+#include "suite/appserver/ServerSession.h"
 #include "suite/appserver/SqlConnection.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,6 +177,136 @@ TEST(Commands, SettingIsReadChangedAndCheckedForLimits)
         EXPECT_TRUE(refused.err.contains("statement_timeout_seconds")) << refused.err.toStdString();
     }
     EXPECT_EQ(runProgram({"setting", "--db", db, "--name", "statement_timeout_seconds"}).out.trimmed(), "30");
+}
+
+// An empty PostgreSQL database of its own on the server of ZORVAN_TEST_PG, dropped at the end.
+class EmptyPostgres
+{
+public:
+    EmptyPostgres() : m_location(TestDatabase::postgresBase())
+    {
+        m_location.databaseName = QStringLiteral("zt_%1").arg(QRandomGenerator::system()->generate64(), 0, 16);
+        SqlConnection(TestDatabase::postgresBase(), SqlConnection::Access::ReadWrite)
+            .execute(QStringLiteral("CREATE DATABASE %1").arg(m_location.databaseName));
+    }
+    ~EmptyPostgres()
+    {
+        SqlConnection(TestDatabase::postgresBase(), SqlConnection::Access::ReadWrite)
+            .execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_location.databaseName));
+    }
+    EmptyPostgres(const EmptyPostgres &) = delete;
+    EmptyPostgres &operator=(const EmptyPostgres &) = delete;
+
+    QString text() const { return TestDatabase::computerNameOf(m_location); }
+
+private:
+    DatabaseLocation m_location;
+};
+
+// The first lines serve writes before it listens; empty when it ended first.
+ProgramRun serveBriefly(const QString &db)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZORVAN_APPSERVER_PROGRAM), {"serve", "--listen", "127.0.0.1:0", "--db", db});
+    process.waitForStarted();
+    const bool listening = process.waitForReadyRead(20000);
+    process.kill();
+    process.waitForFinished();
+    return {listening ? 0 : process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class InitTest : public ::testing::TestWithParam<Engine>
+{
+};
+
+// An init killed while it loads leaves nothing that serve takes, and a rerun makes the database.
+TEST_P(InitTest, KilledInitLeavesNoDatabaseAndARerunWorks)
+{
+    SKIP_WITHOUT(GetParam());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("k.sqlite"));
+    std::unique_ptr<EmptyPostgres> postgres;
+    if (GetParam() == Engine::PostgreSQL)
+        postgres = std::make_unique<EmptyPostgres>();
+    const QString db = postgres ? postgres->text() : file;
+    QProcess init;
+    init.start(QStringLiteral(ZORVAN_APPSERVER_PROGRAM), {"init", "--db", db, "--demo", "--contracts", "400000"});
+    ASSERT_TRUE(init.waitForStarted());
+    // Killed once it has written for a while, long before 400,000 contracts are in.
+    QThread::msleep(1500);
+    ASSERT_EQ(init.state(), QProcess::Running);
+    init.kill();
+    init.waitForFinished();
+    EXPECT_EQ(QFileInfo::exists(file + QStringLiteral(".init")), !postgres);
+
+    const ProgramRun refused = serveBriefly(db);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(postgres ? QStringLiteral("no está completa: le falta la tabla")
+                                              : QStringLiteral("no existe")))
+        << refused.err.toStdString();
+
+    const ProgramRun rerun = runProgram({"init", "--db", db, "--demo", "--contracts", "20"});
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+    EXPECT_EQ(rerun.out.split(u'\n', Qt::SkipEmptyParts).size(), 3);
+    const ProgramRun served = serveBriefly(db);
+    EXPECT_TRUE(served.out.startsWith(QStringLiteral("Escuchando en"))) << served.err.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), postgres ? QStringList() : QStringList{"k.sqlite"});
+    // A complete database is never built again.
+    const ProgramRun again = runProgram({"init", "--db", db});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(postgres ? QStringLiteral("ya tiene tablas") : QStringLiteral("ya existe")))
+        << again.err.toStdString();
+}
+
+// A database without one of its indexes (a disk that filled while they were made) is refused by
+// serve and by the server in the client's process, naming what is missing.
+TEST_P(InitTest, IncompleteDatabaseIsRefused)
+{
+    SKIP_WITHOUT(GetParam());
+    TestDatabase database(GetParam(), 10);
+    QString missing;
+    for (const TableSpec &table : Schema::tables()) {
+        if (!table.indexes.isEmpty())
+            missing = table.indexes.constFirst().name;
+    }
+    ASSERT_FALSE(missing.isEmpty());
+    database.admin().execute(QStringLiteral("DROP INDEX %1").arg(missing));
+    const QString reason = QStringLiteral("no está completa: le falta el índice %1").arg(missing);
+
+    const ProgramRun refused = serveBriefly(database.computerName());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(reason)) << refused.err.toStdString();
+
+    ServerSession session(database.location());
+    VariantList args = {Variant(VariantList(8)), Variant(VariantList()), QString()};
+    try {
+        session.call(QStringLiteral("ProgramLogin"), args);
+        ADD_FAILURE() << "an incomplete database was opened";
+    } catch (const EDatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(reason)) << error.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InitTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto &info) { return std::string(engineName(info.param)); });
+
+// The database, its write-ahead log and its shared memory file are the owner's alone.
+TEST(Commands, NewDatabaseFilesAreTheOwnersOnly)
+{
+    QTemporaryDir folder;
+    const QString db = folder.filePath(QStringLiteral("p.sqlite"));
+    ASSERT_EQ(runProgram({"init", "--db", db}).exitCode, 0);
+    DatabaseLocation location;
+    location.path = db;
+    SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+    AccountStore(connection).setSetting(Setting::trace, QStringLiteral("0"));
+    for (const QString &path : {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")}) {
+        SCOPED_TRACE(path.toStdString());
+        struct stat status{};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+    }
 }
 
 } // namespace
