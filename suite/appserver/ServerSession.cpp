@@ -133,6 +133,7 @@ Variant ServerSession::programLogin(VariantList &args)
     // way: client SQL sees the rows of the user's companies only.
     const int company = values[low + 4].toInt();
     m_user = userCode;
+    m_token = token;
     m_company = accounts().mayUseCompany(userCode, company) ? company : 0;
     m_address = values[low + 6].toString();
     m_program = values[low + 5].toString();
@@ -177,10 +178,18 @@ Variant ServerSession::loginResults(const UserAccount &user, int companyCode)
     return Variant(results);
 }
 
-void ServerSession::requireLogin() const
+void ServerSession::requireLogin()
 {
     if (!m_loggedIn)
         throw EDatabaseError(QStringLiteral("No ha iniciado sesión en el servidor de aplicaciones"));
+    const SessionStanding standing = accounts().sessionStanding(m_user, m_token);
+    if (standing == SessionStanding::Active)
+        return;
+    m_loggedIn = false;
+    m_clientSql.reset();
+    if (standing == SessionStanding::Blocked)
+        throw EDatabaseError(QStringLiteral("El usuario %1 está bloqueado").arg(m_user));
+    throw EDatabaseError(QStringLiteral("La sesión del usuario %1 ya no es válida").arg(m_user));
 }
 
 Variant ServerSession::assignCompany(VariantList &args)

@@ -1,4 +1,5 @@
 #include "LoginHelpers.h"
+#include "ServerProcess.h"
 #include "TestDatabase.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -25,25 +26,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct ProgramRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ProgramRun runProgram(const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.start(QStringLiteral(ZORVAN_APPSERVER_PROGRAM), arguments);
-    process.waitForStarted();
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // A digest of every row of the demo tables, whatever order the rows are stored in.
 QByteArray contentDigest(const QString &path)
@@ -307,6 +289,80 @@ TEST(Commands, NewDatabaseFilesAreTheOwnersOnly)
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);
     }
+}
+
+// The user command changes only what it is given and refuses what it cannot take, changing
+// nothing then.
+TEST(Commands, UserChangesOnlyWhatItIsGiven)
+{
+    QTemporaryDir folder;
+    const QString db = folder.filePath(QStringLiteral("g.sqlite"));
+    ASSERT_EQ(runProgram({"init", "--db", db, "--demo", "--contracts", "10"}).exitCode, 0);
+    struct Case
+    {
+        QStringList arguments;
+        QString error;
+    };
+    const Case refused[] = {
+        {{"--user", "NADIE"}, QStringLiteral("El usuario NADIE no existe: para crearlo falta --type")},
+        {{"--user", "CONSULTA", "--flags", "SNNNC"}, QStringLiteral("--flags espera cinco letras S o N")},
+        {{"--user", "CONSULTA", "--flags", "SN"}, QStringLiteral("--flags espera cinco letras S o N")},
+        {{"--user", "CONSULTA", "--companies", "1,99"}, QStringLiteral("La empresa 99 no existe")},
+        {{"--user", "CONSULTA", "--companies", "1,dos"}, QStringLiteral("--companies espera códigos")},
+        {{"--user", "CONSULTA", "--type", "X"}, QStringLiteral("--type espera A, D o C")},
+        {{"--user", "CONSULTA", "--blocked", "No", "--unblock"}, QStringLiteral("no van juntas")},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ProgramRun run = runProgram(QStringList{"user", "--db", db} + c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+    }
+    DatabaseLocation location;
+    location.path = db;
+    const auto consulta = [&] {
+        SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+        AccountStore accounts(connection);
+        const UserAccount user = *accounts.findUser(QStringLiteral("CONSULTA"));
+        QStringList companies;
+        for (const CompanyEntry &company : accounts.companies(user.code))
+            companies << QString::number(company.code);
+        return QStringList{user.name,         user.typeLetter, user.permissionFlags, user.blocked ? "S" : "N",
+                           user.blockMessage, companies.join(u',')};
+    };
+    const QStringList demo = {"Analista de consulta", "C", "SNNNS", "N", "", "1"};
+    EXPECT_EQ(consulta(), demo);
+
+    ASSERT_EQ(runProgram({"user", "--db", db, "--user", "CONSULTA", "--blocked", "De vacaciones"}).exitCode, 0);
+    EXPECT_EQ(consulta(), (QStringList{"Analista de consulta", "C", "SNNNS", "S", "De vacaciones", "1"}));
+    ASSERT_EQ(runProgram({"user", "--db", db, "--user", "CONSULTA", "--companies", "2,3", "--flags", "NNNNN"}).exitCode, 0);
+    EXPECT_EQ(consulta(), (QStringList{"Analista de consulta", "C", "NNNNN", "S", "De vacaciones", "2,3"}));
+    ASSERT_EQ(runProgram({"user", "--db", db, "--user", "CONSULTA", "--unblock"}).exitCode, 0);
+    EXPECT_EQ(consulta(), (QStringList{"Analista de consulta", "C", "NNNNN", "N", "", "2,3"}));
+}
+
+// A session is revoked by its token, read from standard input; an unknown token is refused.
+TEST(Commands, SessionIsRevokedByItsToken)
+{
+    QTemporaryDir folder;
+    const QString db = folder.filePath(QStringLiteral("r.sqlite"));
+    ASSERT_EQ(runProgram({"init", "--db", db}).exitCode, 0);
+    ASSERT_EQ(runProgram({"user", "--db", db, "--user", "U", "--type", "A"}).exitCode, 0);
+    const QString token = runProgram({"session", "--db", db, "--user", "U"}).out.trimmed();
+    ASSERT_FALSE(token.isEmpty());
+    DatabaseLocation location;
+    location.path = db;
+    const auto state = [&] {
+        SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+        return AccountStore(connection).checkSession(QStringLiteral("U"), token);
+    };
+    EXPECT_EQ(state(), SessionState::Confirmed);
+    const ProgramRun revoked = runProgram({"session", "--db", db, "--revoke"}, token.toUtf8() + '\n');
+    ASSERT_EQ(revoked.exitCode, 0) << revoked.err.toStdString();
+    EXPECT_EQ(state(), SessionState::Unknown);
+    const ProgramRun again = runProgram({"session", "--db", db, "--revoke"}, token.toUtf8() + '\n');
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("No hay ninguna sesión con ese token"))) << again.err.toStdString();
 }
 
 } // namespace
