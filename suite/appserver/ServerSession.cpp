@@ -77,8 +77,11 @@ auto ServerSession::guarded(Work work) -> decltype(work())
     } catch (const EDatabaseError &error) {
         if (!m_admin || !m_admin->isLost())
             throw;
+        // What lost this connection (a restart) most likely lost the client's too, which no
+        // request has tried yet: both open again at the next request.
         m_accounts.reset();
         m_admin.reset();
+        m_clientSql.reset();
         throw EDatabaseError(connectionLostMessage(error.message()));
     }
 }

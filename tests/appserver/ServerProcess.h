@@ -76,7 +76,7 @@ inline Wire::Reply exchange(FrameSocket &socket, const QByteArray &request, int 
     Wire::Reply reply;
     QByteArrayView body;
     if (!socket.write(request, timeoutMs)
-        || socket.read(FrameSocket::replyLimit, timeoutMs, timeoutMs, body) != FrameSocket::Status::Ok) {
+        || socket.readReply(FrameSocket::replyLimit, timeoutMs, timeoutMs, body) != FrameSocket::Status::Ok) {
         reply.errorClass = QStringLiteral("closed");
         return reply;
     }
