@@ -46,10 +46,10 @@ protected:
         m_server = std::make_unique<ServerProcess>(*m_database, 4);
     }
 
-    void loginOver(SDCOMConnection &connection)
+    void loginOver(SDCOMConnection &connection, const QString &user = QStringLiteral("ADMIN"))
     {
         connection.ComputerName = m_server->computerName();
-        ASSERT_EQ(programLogin(connection, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")).code, 0);
+        ASSERT_EQ(programLogin(connection, user, m_database->tokenOf(user)).code, 0);
     }
 
     std::unique_ptr<TestDatabase> m_database;
@@ -186,8 +186,7 @@ TEST_P(Transport, BlockAndRevokeReachOpenConnections)
     SDCOMConnection admin;
     loginOver(admin);
     SDCOMConnection director;
-    director.ComputerName = m_server->computerName();
-    ASSERT_EQ(programLogin(director, QStringLiteral("DIRECTOR"), m_database->tokenOf("DIRECTOR")).code, 0);
+    loginOver(director, QStringLiteral("DIRECTOR"));
     ASSERT_GT(openContracts(director).rowCount(), 0);
     const QString db = m_database->computerName();
     const auto refusedWith = [](SDCOMConnection &connection, const QString &reason) {
