@@ -72,6 +72,11 @@ void AccountStore::setCompanies(const QString &userCode, const QVector<int> &com
     m_connection.transaction([&] {
         m_connection.run(QStringLiteral("DELETE FROM srv_user_company WHERE user_code = ?"), {userCode});
         for (int code : companyCodes) {
+            QSqlQuery &company = m_connection.run(QStringLiteral("SELECT 1 FROM GN_EMPRE WHERE COD_EMPR = ?"), {code});
+            const bool exists = company.next();
+            company.finish();
+            if (!exists)
+                throw Exception(QStringLiteral("La empresa %1 no existe").arg(code));
             m_connection.run(QStringLiteral("INSERT INTO srv_user_company (user_code, company_code) VALUES (?, ?)"),
                              {userCode, code});
         }
@@ -155,6 +160,27 @@ SessionState AccountStore::checkSession(const QString &userCode, const QString &
         return SessionState::Expired;
     const double confirmDays = setting(Setting::confirmMinutes).toDouble() / (24 * 60);
     return now - issued <= confirmDays ? SessionState::Confirmed : SessionState::Unconfirmed;
+}
+
+SessionStanding AccountStore::sessionStanding(const QString &userCode, const QString &token)
+{
+    QSqlQuery &query = m_connection.run(QStringLiteral("SELECT u.blocked FROM srv_session s, srv_user u "
+                                                       "WHERE s.token_hash = ? AND s.user_code = ? "
+                                                       "AND u.user_code = s.user_code"),
+                                        {tokenHash(token), userCode});
+    const bool kept = query.next();
+    const bool blocked = kept && query.value(0).toInt() != 0;
+    query.finish();
+    if (!kept)
+        return SessionStanding::Revoked;
+    return blocked ? SessionStanding::Blocked : SessionStanding::Active;
+}
+
+void AccountStore::revokeSession(const QString &token)
+{
+    QSqlQuery &deleted = m_connection.run(QStringLiteral("DELETE FROM srv_session WHERE token_hash = ?"), {tokenHash(token)});
+    if (deleted.numRowsAffected() < 1)
+        throw Exception(QStringLiteral("No hay ninguna sesión con ese token"));
 }
 
 void AccountStore::recordExit(const QString &userCode, const QString &programCode, const QString &address)

@@ -35,6 +35,9 @@ struct NoteRecord
 // The state of a session token presented at log-in.
 enum class SessionState { Confirmed, Unconfirmed, Expired, Unknown };
 
+// Whether an open session may go on.
+enum class SessionStanding { Active, Revoked, Blocked };
+
 // The server's own tables: users, their companies, sessions, program exits, notes, settings.
 class AccountStore
 {
@@ -44,6 +47,7 @@ public:
     std::optional<UserAccount> findUser(const QString &code);
     // Creates the user or updates everything but the password.
     void saveUser(const UserAccount &user);
+    // Raises Exception, changing nothing, when a company does not exist.
     void setCompanies(const QString &userCode, const QVector<int> &companyCodes);
     // The user's companies that exist, by code.
     QVector<CompanyEntry> companies(const QString &userCode);
@@ -57,6 +61,11 @@ public:
     QString signIn(const QString &userCode, const QString &password);
     // A token is confirmed while it is younger than the confirmation window.
     SessionState checkSession(const QString &userCode, const QString &token);
+    // One look-up for every request of a logged-in session: its token still kept (neither
+    // revoked nor cleared away) and its user not blocked since.
+    SessionStanding sessionStanding(const QString &userCode, const QString &token);
+    // Raises Exception when no session has that token.
+    void revokeSession(const QString &token);
 
     void recordExit(const QString &userCode, const QString &programCode, const QString &address);
     QStringList notes(const QString &programCode, const QString &formName);

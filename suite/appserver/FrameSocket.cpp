@@ -185,6 +185,15 @@ FrameSocket::Status FrameSocket::read(quint32 limit, int firstByteMs, int restMs
     return Status::Ok;
 }
 
+FrameSocket::Status FrameSocket::readReply(quint32 limit, int firstByteMs, int restMs, QByteArrayView &body)
+{
+    Status status;
+    do {
+        status = read(limit, firstByteMs, restMs, body);
+    } while (status == Status::Ok && body.isEmpty());
+    return status;
+}
+
 bool FrameSocket::write(QByteArrayView body, int timeoutMs)
 {
     if (quint64(body.size()) > std::numeric_limits<quint32>::max()) {

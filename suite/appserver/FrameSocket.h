@@ -15,6 +15,10 @@ public:
     static constexpr quint32 requestLimit = 1u << 20; // what the server accepts from a client
     static constexpr quint32 replyLimit = 512u << 20; // what a client accepts from the server
 
+    // A server working on a request sends an empty frame this often, so that its client can
+    // tell a long request from a frozen server.
+    static constexpr int keepAliveMs = 1000;
+
     enum class Status { Ok, Closed, TimedOut, TooLarge };
 
     // Takes the descriptor of a connected socket and owns it from then on.
@@ -31,6 +35,9 @@ public:
     // rest of it, header included, however slowly it trickles in. The body stays valid until the
     // next read.
     Status read(quint32 limit, int firstByteMs, int restMs, QByteArrayView &body);
+    // Reads a reply, passing over the empty frames the server sends while it works: each frame
+    // has firstByteMs to begin.
+    Status readReply(quint32 limit, int firstByteMs, int restMs, QByteArrayView &body);
     // False when the frame could not be handed to the network in time, or is longer than a
     // frame can say; the socket is then closed.
     bool write(QByteArrayView body, int timeoutMs);

@@ -163,7 +163,15 @@ void Listener::serve(Worker &worker)
     FrameSocket socket(worker.descriptor);
     {
         ServerSession session(m_location);
-        session.setClientGone([&socket] { return socket.peerClosed(); });
+        // Asked often while a statement runs: the time to tell the client it is still running.
+        QDeadlineTimer keepAlive;
+        session.setClientGone([&socket, &keepAlive] {
+            if (keepAlive.hasExpired()) {
+                socket.write(QByteArrayView(), FrameSocket::keepAliveMs);
+                keepAlive.setRemainingTime(FrameSocket::keepAliveMs);
+            }
+            return socket.peerClosed();
+        });
         const QDeadlineTimer loginDeadline(m_limits.loginTimeoutMs);
         for (;;) {
             const bool loggedIn = !worker.pending;
@@ -183,6 +191,7 @@ void Listener::serve(Worker &worker)
             } catch (const Wire::EMalformedMessage &) {
                 break; // a peer that does not speak this transport gets nothing more
             }
+            keepAlive.setRemainingTime(FrameSocket::keepAliveMs);
             QByteArray reply = handle(session, request);
             if (!loggedIn && session.isLoggedIn() && !takeSlot(worker)) {
                 socket.write(Wire::encodeError(Exception(QStringLiteral("El servidor de aplicaciones no admite más conexiones"))),

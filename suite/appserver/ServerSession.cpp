@@ -1,6 +1,7 @@
 #include "ServerSession.h"
-#include "LoginResults.h"
 
+#include "DatabaseInit.h"
+#include "LoginResults.h"
 #include "SqlValues.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -60,7 +61,9 @@ ServerSession::~ServerSession() = default;
 AccountStore &ServerSession::accounts()
 {
     if (!m_accounts) {
-        m_admin = std::make_unique<SqlConnection>(m_location, SqlConnection::Access::ReadWrite);
+        auto admin = std::make_unique<SqlConnection>(m_location, SqlConnection::Access::ReadWrite);
+        requireCompleteDatabase(*admin);
+        m_admin = std::move(admin);
         m_accounts = std::make_unique<AccountStore>(*m_admin);
     }
     return *m_accounts;
@@ -74,8 +77,11 @@ auto ServerSession::guarded(Work work) -> decltype(work())
     } catch (const EDatabaseError &error) {
         if (!m_admin || !m_admin->isLost())
             throw;
+        // What lost this connection (a restart) most likely lost the client's too, which no
+        // request has tried yet: both open again at the next request.
         m_accounts.reset();
         m_admin.reset();
+        m_clientSql.reset();
         throw EDatabaseError(connectionLostMessage(error.message()));
     }
 }
@@ -130,6 +136,7 @@ Variant ServerSession::programLogin(VariantList &args)
     // way: client SQL sees the rows of the user's companies only.
     const int company = values[low + 4].toInt();
     m_user = userCode;
+    m_token = token;
     m_company = accounts().mayUseCompany(userCode, company) ? company : 0;
     m_address = values[low + 6].toString();
     m_program = values[low + 5].toString();
@@ -174,10 +181,18 @@ Variant ServerSession::loginResults(const UserAccount &user, int companyCode)
     return Variant(results);
 }
 
-void ServerSession::requireLogin() const
+void ServerSession::requireLogin()
 {
     if (!m_loggedIn)
         throw EDatabaseError(QStringLiteral("No ha iniciado sesión en el servidor de aplicaciones"));
+    const SessionStanding standing = accounts().sessionStanding(m_user, m_token);
+    if (standing == SessionStanding::Active)
+        return;
+    m_loggedIn = false;
+    m_clientSql.reset();
+    if (standing == SessionStanding::Blocked)
+        throw EDatabaseError(QStringLiteral("El usuario %1 está bloqueado").arg(m_user));
+    throw EDatabaseError(QStringLiteral("La sesión del usuario %1 ya no es válida").arg(m_user));
 }
 
 Variant ServerSession::assignCompany(VariantList &args)

@@ -65,7 +65,9 @@ private:
     Variant serverFunction(const QString &name, VariantList &args);
     Variant noteFunction(const QString &name, const Variant &dataIn, VariantList &args);
     Variant loginResults(const UserAccount &user, int companyCode);
-    void requireLogin() const;
+    // Refuses the request unless the session is logged in, its token still kept and its user
+    // not blocked; a refused session is logged out.
+    void requireLogin();
 
     DataPacket runStatement(const QString &text, const TParams &params);
     ClientSql &clientSql();
@@ -79,6 +81,7 @@ private:
     QVector<int> m_companies; // the user's, at log-in
     bool m_loggedIn = false;
     QString m_user;
+    QString m_token;
     int m_company = 0;
     QString m_address;
     QString m_program;

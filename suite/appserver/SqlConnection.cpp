@@ -4,11 +4,18 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 
 #include <libpq-fe.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,28 @@ QString whereIs(const DatabaseLocation &location)
 
 } // namespace
 
+void requireSqlitePlace(const QString &path, SqlConnection::Access access)
+{
+    const QFileInfo file(path);
+    if (access != SqlConnection::Access::Create && !file.exists())
+        throw EDatabaseError(QStringLiteral("La base de datos %1 no existe").arg(path));
+    if (file.isDir())
+        throw EDatabaseError(QStringLiteral("La base de datos %1 es una carpeta, no un archivo").arg(path));
+    if (!file.absoluteDir().exists())
+        throw EDatabaseError(QStringLiteral("No se puede crear la base de datos %1: la carpeta %2 no existe")
+                                 .arg(path, file.absolutePath()));
+}
+
+void createOwnerOnlyFile(const QString &path)
+{
+    // SQLite gives its journal, WAL and SHM files the mode of the database file.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        throw EDatabaseError(QStringLiteral("No se puede crear la base de datos %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(strerror(errno))));
+    ::close(descriptor);
+}
+
 void raiseDatabaseError(const QSqlError &error)
 {
     throw EDatabaseError(reasonOf(error));
@@ -105,14 +134,9 @@ SqlConnection::~SqlConnection()
 void SqlConnection::open(Access access)
 {
     if (engine() == Engine::SQLite) {
-        const QFileInfo file(m_location.path);
-        if (access != Access::Create && !file.exists())
-            throw EDatabaseError(QStringLiteral("La base de datos %1 no existe").arg(m_location.path));
-        if (file.isDir())
-            throw EDatabaseError(QStringLiteral("La base de datos %1 es una carpeta, no un archivo").arg(m_location.path));
-        if (!file.absoluteDir().exists())
-            throw EDatabaseError(QStringLiteral("No se puede crear la base de datos %1: la carpeta %2 no existe")
-                                     .arg(m_location.path, file.absolutePath()));
+        requireSqlitePlace(m_location.path, access);
+        if (access == Access::Create)
+            createOwnerOnlyFile(m_location.path);
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         m_database.setDatabaseName(m_location.path);
         m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

@@ -54,5 +54,11 @@ private:
     int m_transactionDepth = 0;
 };
 
+// Raises EDatabaseError when a SQLite file cannot be opened there with that access: it is missing
+// (unless created), a folder, or its folder is missing.
+void requireSqlitePlace(const QString &path, SqlConnection::Access access);
+// Creates the file, readable and writable by its owner only, unless it exists.
+void createOwnerOnlyFile(const QString &path);
+
 // The database's own message for a failed statement, as EDatabaseError.
 [[noreturn]] void raiseDatabaseError(const QSqlError &error);

@@ -22,7 +22,7 @@ Wire::Reply TcpChannel::exchange(const QByteArray &request)
     if (!m_socket.write(request, m_callTimeoutMs))
         fail(QStringLiteral("la conexión se perdió al enviar la llamada"));
     QByteArrayView body;
-    switch (m_socket.read(FrameSocket::replyLimit, m_callTimeoutMs, m_callTimeoutMs, body)) {
+    switch (m_socket.readReply(FrameSocket::replyLimit, m_callTimeoutMs, transferTimeoutMs, body)) {
     case FrameSocket::Status::Ok:
         break;
     case FrameSocket::Status::Closed:

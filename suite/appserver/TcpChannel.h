@@ -9,7 +9,11 @@ class TcpChannel : public ServerChannel
 {
 public:
     static constexpr int connectTimeoutMs = 5000;
-    static constexpr int defaultCallTimeoutMs = 120000;
+    // A server that sends nothing for this long during a call is taken for frozen; one working
+    // on a long statement sends keep-alive frames.
+    static constexpr int defaultCallTimeoutMs = 30000;
+    // Time a reply has, from its first byte, to arrive whole.
+    static constexpr int transferTimeoutMs = 120000;
 
     // Raises Exception when the server cannot be reached.
     TcpChannel(const QString &host, quint16 port, int callTimeoutMs = defaultCallTimeoutMs);

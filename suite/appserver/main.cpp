@@ -1,5 +1,6 @@
 // zorvan-appserver: makes, serves and administers an application server database.
 #include "AccountStore.h"
+#include "DatabaseInit.h"
 #include "DemoData.h"
 #include "Listener.h"
 #include "ServerLimits.h"
@@ -10,8 +11,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <climits>
@@ -70,8 +71,6 @@ int intOption(const QCommandLineParser &parser, const QString &name, int fallbac
 int runInit(const QCommandLineParser &parser)
 {
     const DatabaseLocation location = DatabaseLocation::parse(required(parser, "db"));
-    if (location.engine == Engine::SQLite && QFileInfo(location.path).isFile())
-        throw Exception(QStringLiteral("La base de datos %1 ya existe").arg(location.path));
     if (!parser.isSet("demo") && (parser.isSet("contracts") || parser.isSet("seed")))
         throw Exception(QStringLiteral("--contracts y --seed solo valen con --demo"));
     // Read before the database is made, so that a bad number leaves no database behind.
@@ -80,13 +79,16 @@ int runInit(const QCommandLineParser &parser)
     options.seed = uint64_t(intOption(parser, "seed", int(options.seed)));
     QElapsedTimer timer;
     timer.start();
-    SqlConnection connection(location, SqlConnection::Access::Create);
-    createTables(connection);
-    if (parser.isSet("demo")) {
-        for (const DemoSession &session : generateDemoData(connection, options))
-            out() << session.userCode << ' ' << session.typeLetter << ' ' << session.token << Qt::endl;
-    }
-    createIndexes(connection);
+    QVector<DemoSession> sessions;
+    initDatabase(location, [&](SqlConnection &connection) {
+        createTables(connection);
+        if (parser.isSet("demo"))
+            sessions = generateDemoData(connection, options);
+        createIndexes(connection);
+    });
+    // The tokens are told once the database that holds them is in place.
+    for (const DemoSession &session : sessions)
+        out() << session.userCode << ' ' << session.typeLetter << ' ' << session.token << Qt::endl;
     err() << QStringLiteral("Base de datos lista en %1 ms").arg(timer.elapsed()) << Qt::endl;
     return 0;
 }
@@ -146,6 +148,7 @@ int runServe(const QCommandLineParser &parser)
     ServerLimits limits;
     {
         SqlConnection connection(location, SqlConnection::Access::ReadWrite);
+        requireCompleteDatabase(connection);
         AccountStore accounts(connection);
         limits = ServerLimits::fromSettings(accounts);
     }
@@ -163,55 +166,6 @@ int runServe(const QCommandLineParser &parser)
     out() << QStringLiteral("Escuchando en %1:%2").arg(listener.serverAddress().toString()).arg(listener.serverPort())
           << Qt::endl;
     return QCoreApplication::exec();
-}
-
-int runSession(const QCommandLineParser &parser)
-{
-    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
-    out() << AccountStore(connection).createSession(required(parser, "user")) << Qt::endl;
-    return 0;
-}
-
-int runUser(const QCommandLineParser &parser)
-{
-    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
-    AccountStore accounts(connection);
-    UserAccount user;
-    user.code = required(parser, "user");
-    user.name = parser.value("name");
-    user.typeLetter = required(parser, "type");
-    if (user.typeLetter != QLatin1String("A") && user.typeLetter != QLatin1String("D")
-        && user.typeLetter != QLatin1String("C"))
-        throw Exception(QStringLiteral("--type espera A, D o C"));
-    user.permissionFlags = parser.isSet("flags") ? parser.value("flags") : QStringLiteral("NNNNN");
-    user.blocked = parser.isSet("blocked");
-    user.blockMessage = parser.value("blocked");
-    QVector<int> companies;
-    for (const QString &code : parser.value("companies").split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        companies << code.toInt(&ok);
-        if (!ok)
-            throw Exception(QStringLiteral("--companies espera códigos separados por comas"));
-    }
-    accounts.saveUser(user);
-    accounts.setCompanies(user.code, companies);
-    return 0;
-}
-
-int runSetting(const QCommandLineParser &parser)
-{
-    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
-    AccountStore accounts(connection);
-    const QString name = required(parser, "name");
-    if (parser.isSet("value")) {
-        // A limit the server cannot use is refused now, not when it next starts.
-        connection.transaction([&] {
-            accounts.setSetting(name, parser.value("value"));
-            ServerLimits::fromSettings(accounts);
-        });
-    }
-    out() << accounts.setting(name) << Qt::endl;
-    return 0;
 }
 
 // Reads a line from the terminal without echo, or from standard input when that is no terminal.
@@ -235,6 +189,99 @@ QString readSecret(const QString &prompt)
     return line;
 }
 
+int runSession(const QCommandLineParser &parser)
+{
+    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
+    AccountStore accounts(connection);
+    if (parser.isSet("revoke")) {
+        // The token comes from standard input, never from the command line.
+        accounts.revokeSession(readSecret(QStringLiteral("Token de la sesión: ")).trimmed());
+        return 0;
+    }
+    out() << accounts.createSession(required(parser, "user")) << Qt::endl;
+    return 0;
+}
+
+QString checkedType(const QString &letter)
+{
+    if (letter != QLatin1String("A") && letter != QLatin1String("D") && letter != QLatin1String("C"))
+        throw Exception(QStringLiteral("--type espera A, D o C"));
+    return letter;
+}
+
+// The module reads the flag five places after the type letter and looks for the type letter
+// over the whole permission string, so a flag is S or N and nothing else.
+QString checkedFlags(const QString &flags)
+{
+    static const QRegularExpression valid(QStringLiteral("^[SN]{5}$"));
+    if (!valid.match(flags).hasMatch())
+        throw Exception(QStringLiteral("--flags espera cinco letras S o N, como SNNNS, no %1").arg(flags));
+    return flags;
+}
+
+QVector<int> companyCodes(const QString &list)
+{
+    QVector<int> companies;
+    for (const QString &code : list.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        companies << code.trimmed().toInt(&ok);
+        if (!ok)
+            throw Exception(QStringLiteral("--companies espera códigos separados por comas"));
+    }
+    return companies;
+}
+
+// Creates a user, or changes only what the options give of an existing one.
+int runUser(const QCommandLineParser &parser)
+{
+    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
+    AccountStore accounts(connection);
+    const QString code = required(parser, "user");
+    if (parser.isSet("blocked") && parser.isSet("unblock"))
+        throw Exception(QStringLiteral("--blocked y --unblock no van juntas"));
+    const std::optional<UserAccount> existing = accounts.findUser(code);
+    if (!existing && !parser.isSet("type"))
+        throw Exception(QStringLiteral("El usuario %1 no existe: para crearlo falta --type").arg(code));
+    UserAccount user = existing.value_or(UserAccount{code, QString(), false, QString(), QString(), QStringLiteral("NNNNN")});
+    if (parser.isSet("type"))
+        user.typeLetter = checkedType(parser.value("type"));
+    if (parser.isSet("flags"))
+        user.permissionFlags = checkedFlags(parser.value("flags"));
+    if (parser.isSet("name"))
+        user.name = parser.value("name");
+    if (parser.isSet("blocked")) {
+        user.blocked = true;
+        user.blockMessage = parser.value("blocked");
+    }
+    if (parser.isSet("unblock")) {
+        user.blocked = false;
+        user.blockMessage.clear();
+    }
+    const QVector<int> companies = companyCodes(parser.value("companies"));
+    connection.transaction([&] {
+        accounts.saveUser(user);
+        if (parser.isSet("companies"))
+            accounts.setCompanies(code, companies);
+    });
+    return 0;
+}
+
+int runSetting(const QCommandLineParser &parser)
+{
+    SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
+    AccountStore accounts(connection);
+    const QString name = required(parser, "name");
+    if (parser.isSet("value")) {
+        // A limit the server cannot use is refused now, not when it next starts.
+        connection.transaction([&] {
+            accounts.setSetting(name, parser.value("value"));
+            ServerLimits::fromSettings(accounts);
+        });
+    }
+    out() << accounts.setting(name) << Qt::endl;
+    return 0;
+}
+
 int runPasswd(const QCommandLineParser &parser)
 {
     SqlConnection connection(DatabaseLocation::parse(required(parser, "db")), SqlConnection::Access::ReadWrite);
@@ -255,7 +302,9 @@ void describe(QCommandLineParser &parser)
         "  init --db LOCATION [--demo [--contracts N] [--seed S]]\n"
         "  serve --listen ADDRESS:PORT --db LOCATION [--connections N]\n"
         "  session --db LOCATION --user CODE\n"
-        "  user --db LOCATION --user CODE --type A|D|C [--name N] [--flags F] [--companies 1,2] [--blocked MESSAGE]\n"
+        "  session --db LOCATION --revoke   (asks for the token)\n"
+        "  user --db LOCATION --user CODE [--type A|D|C] [--name N] [--flags F] [--companies 1,2]\n"
+        "       [--blocked MESSAGE | --unblock]   (--type makes a new user; only what is given changes)\n"
         "  passwd --db LOCATION --user CODE   (asks for the password)\n"
         "  setting --db LOCATION --name NAME [--value VALUE]\n"
         "LOCATION: sqlite:PATH, a path, or postgresql://[user@]host[:port]/dbname"));
@@ -278,6 +327,8 @@ void describe(QCommandLineParser &parser)
     option("flags", "FLAGS", "permission flags after the type letter");
     option("companies", "CODES", "companies the user may use");
     option("blocked", "MESSAGE", "block the user with this message");
+    option("unblock", nullptr, "let the user in again");
+    option("revoke", nullptr, "revoke the session whose token is read from standard input");
     option("name", "NAME", "user name, or the setting's name");
     option("value", "VALUE", "the setting's new value");
 }

@@ -5,12 +5,15 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "suite/appserver/AccountStore.h"
+#include "suite/appserver/TcpChannel.h"
 
 #include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -235,6 +238,34 @@ TEST_P(ServerLimitsTest, AStatementWhoseClientLeftIsCancelled)
         }
         EXPECT_TRUE(served);
     }
+}
+
+// The client waits for a statement that runs longer than its call time, since the server tells
+// it that it works, but takes a server that sends nothing for that long for frozen.
+TEST_P(ServerLimitsTest, AFrozenServerIsReportedAfterTheCallTimeAndALongStatementIsNot)
+{
+    set(Setting::statementTimeoutSeconds, QStringLiteral("3"));
+    startServer(2);
+    TcpChannel channel(QStringLiteral("127.0.0.1"), m_server->port(), 1500);
+    const VariantList values = {m_database->tokenOf("ADMIN"), QStringLiteral("ADMIN"), QString(), QStringLiteral("A"),
+                                int32_t(1), QStringLiteral("ROzuzuve"), QStringLiteral("127.0.0.1"), QStringLiteral("DCOM")};
+    VariantList login = {Variant(values), Variant(VariantList()), QString()};
+    ASSERT_EQ(channel.call(QStringLiteral("ProgramLogin"), login).toInt(), 0);
+    try {
+        channel.getRecords(QStringLiteral("DtsPTemporal"), endless, TParams());
+        ADD_FAILURE() << "the statement ended by itself";
+    } catch (const EDatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("tiempo límite de 3 s"))) << error.message().toStdString();
+    }
+    ::kill(pid_t(m_server->pid()), SIGSTOP);
+    VariantList date = {Variant(), Variant(), QString()};
+    try {
+        channel.call(QStringLiteral("FechaServidor"), date);
+        ADD_FAILURE() << "a frozen server answered";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("no respondió a tiempo"))) << error.message().toStdString();
+    }
+    ::kill(pid_t(m_server->pid()), SIGCONT);
 }
 
 // Stopping the server closes its connections, ends the statements they run and waits for them.

@@ -8,6 +8,26 @@
 
 #include <QProcess>
 
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// One zorvan-appserver command run to its end, with this standard input.
+inline ProgramRun runProgram(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(ZORVAN_APPSERVER_PROGRAM), arguments);
+    process.waitForStarted();
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
 // The zorvan-appserver program serving a test database on a free loopback port.
 class ServerProcess
 {
@@ -56,7 +76,7 @@ inline Wire::Reply exchange(FrameSocket &socket, const QByteArray &request, int 
     Wire::Reply reply;
     QByteArrayView body;
     if (!socket.write(request, timeoutMs)
-        || socket.read(FrameSocket::replyLimit, timeoutMs, timeoutMs, body) != FrameSocket::Status::Ok) {
+        || socket.readReply(FrameSocket::replyLimit, timeoutMs, timeoutMs, body) != FrameSocket::Status::Ok) {
         reply.errorClass = QStringLiteral("closed");
         return reply;
     }

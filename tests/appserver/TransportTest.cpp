@@ -46,10 +46,10 @@ protected:
         m_server = std::make_unique<ServerProcess>(*m_database, 4);
     }
 
-    void loginOver(SDCOMConnection &connection)
+    void loginOver(SDCOMConnection &connection, const QString &user = QStringLiteral("ADMIN"))
     {
         connection.ComputerName = m_server->computerName();
-        ASSERT_EQ(programLogin(connection, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")).code, 0);
+        ASSERT_EQ(programLogin(connection, user, m_database->tokenOf(user)).code, 0);
     }
 
     std::unique_ptr<TestDatabase> m_database;
@@ -177,6 +177,35 @@ TEST_P(Transport, RefusalsAreClear)
     } catch (const Exception &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("no admite más conexiones"))) << error.message().toStdString();
     }
+}
+
+// Blocking a user and revoking a session reach connections that are already logged in: their
+// next request is refused, while other users go on.
+TEST_P(Transport, BlockAndRevokeReachOpenConnections)
+{
+    SDCOMConnection admin;
+    loginOver(admin);
+    SDCOMConnection director;
+    loginOver(director, QStringLiteral("DIRECTOR"));
+    ASSERT_GT(openContracts(director).rowCount(), 0);
+    const QString db = m_database->computerName();
+    const auto refusedWith = [](SDCOMConnection &connection, const QString &reason) {
+        try {
+            openContracts(connection);
+            ADD_FAILURE() << "served";
+        } catch (const Exception &error) {
+            EXPECT_TRUE(error.message().contains(reason)) << error.message().toStdString();
+        }
+    };
+
+    ASSERT_EQ(runProgram({"user", "--db", db, "--user", "DIRECTOR", "--blocked", "Fuera"}).exitCode, 0);
+    refusedWith(director, QStringLiteral("El usuario DIRECTOR está bloqueado"));
+    refusedWith(director, QStringLiteral("No ha iniciado sesión"));
+    EXPECT_EQ(openContracts(admin).rowCount(), 60);
+
+    const ProgramRun revoked = runProgram({"session", "--db", db, "--revoke"}, m_database->tokenOf("ADMIN").toUtf8() + '\n');
+    ASSERT_EQ(revoked.exitCode, 0) << revoked.err.toStdString();
+    refusedWith(admin, QStringLiteral("La sesión del usuario ADMIN ya no es válida"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Transport, testing::Values(Engine::SQLite, Engine::PostgreSQL),
