@@ -8,6 +8,7 @@
 #include "suite/appserver/TcpChannel.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -24,6 +25,23 @@
 #include <thread>
 
 namespace {
+
+// Stops the process and waits until the system has stopped it: the signal arrives a moment after
+// kill() returns, time enough for a quick answer.
+void stopProcess(pid_t pid)
+{
+    ::kill(pid, SIGSTOP);
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QThread::msleep(5)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray fields = stat.readAll();
+        // The state follows the command name, which stands in parentheses.
+        const qsizetype end = fields.lastIndexOf(')');
+        if (end >= 0 && fields.mid(end + 2, 1) == "T")
+            return;
+    }
+}
 
 // A TCP connection to the server from a loopback address of our choice, so that many peers
 // can be told apart.
@@ -257,7 +275,7 @@ TEST_P(ServerLimitsTest, AFrozenServerIsReportedAfterTheCallTimeAndALongStatemen
     } catch (const EDatabaseError &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("tiempo límite de 3 s"))) << error.message().toStdString();
     }
-    ::kill(pid_t(m_server->pid()), SIGSTOP);
+    stopProcess(pid_t(m_server->pid()));
     VariantList date = {Variant(), Variant(), QString()};
     try {
         channel.call(QStringLiteral("FechaServidor"), date);
