@@ -33,14 +33,6 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-qsizetype indexOfName(const QVector<std::shared_ptr<TParam>> &items, QStringView name)
-{
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (sameName(items[i]->Name(), name))
-            return i;
-    return -1;
-}
-
 qsizetype lastIndexOfName(const QVector<std::shared_ptr<TParam>> &items, QStringView name)
 {
     for (qsizetype i = items.size() - 1; i >= 0; --i)
@@ -237,7 +229,7 @@ void TParams::ParseSQL(const QString &commandText)
 {
     QVector<std::shared_ptr<TParam>> items;
     forEachMarker(commandText, [&](QStringView name) {
-        if (indexOfName(items, name) >= 0)
+        if (lastIndexOfName(items, name) >= 0)
             return;
         // Of parameters of one name, the last stays.
         const qsizetype existing = lastIndexOfName(m_items, name);
