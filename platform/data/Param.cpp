@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
-#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +26,55 @@ TFieldType fieldTypeOfValue(const Variant &value)
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+qsizetype lastIndexOfName(const QVector<std::shared_ptr<TParam>> &items, QStringView name)
+{
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+        if (sameName(items[i]->Name(), name))
+            return i;
+    return -1;
+}
+
+// Calls found with the name of every :name marker of a command text, repeats included, not
+// inside quoted text and not in a run of colons ("::" casts).
+template <typename Found>
+void forEachMarker(QStringView text, Found found)
+{
+    const qsizetype length = text.size();
+    QChar quote;
+    qsizetype i = 0;
+    while (i < length) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            // A doubled quote inside quoted text closes and reopens it, which comes to the same.
+            if (c == quote)
+                quote = QChar();
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            ++i;
+        } else if (c == u':') {
+            qsizetype start = i + 1;
+            while (start < length && text[start] == u':')
+                ++start;
+            qsizetype end = start;
+            if (start == i + 1) {
+                while (end < length && isNameChar(text[end]))
+                    ++end;
+                if (end > start)
+                    found(text.sliced(start, end - start));
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
 }
 
 } // namespace
@@ -179,54 +228,26 @@ void TParams::Clear()
 void TParams::ParseSQL(const QString &commandText)
 {
     QVector<std::shared_ptr<TParam>> items;
-    for (const QString &name : parseParamNames(commandText)) {
-        std::shared_ptr<TParam> param;
-        for (const auto &existing : m_items)
-            if (existing->Name().compare(name, Qt::CaseInsensitive) == 0)
-                param = existing;
-        if (!param)
-            param = std::make_shared<TParam>(name, ftUnknown, ptInput);
-        items.append(param);
-    }
+    forEachMarker(commandText, [&](QStringView name) {
+        if (lastIndexOfName(items, name) >= 0)
+            return;
+        // Of parameters of one name, the last stays.
+        const qsizetype existing = lastIndexOfName(m_items, name);
+        items.append(existing >= 0 ? m_items[existing]
+                                   : std::make_shared<TParam>(name.toString(), ftUnknown, ptInput));
+    });
     m_items = std::move(items);
 }
 
 QStringList parseParamNames(const QString &commandText)
 {
     QStringList names;
-    QSet<QString> seen; // folded names
-    const qsizetype length = commandText.size();
-    QChar quote;
-    qsizetype i = 0;
-    while (i < length) {
-        const QChar c = commandText[i];
-        if (!quote.isNull()) {
-            // A doubled quote inside quoted text closes and reopens it, which comes to the same.
-            if (c == quote)
-                quote = QChar();
-            ++i;
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-            ++i;
-        } else if (c == u':') {
-            qsizetype start = i + 1;
-            while (start < length && commandText[start] == u':')
-                ++start;
-            qsizetype end = start;
-            // A run of colons ("::" casts) is no marker.
-            if (start == i + 1) {
-                while (end < length && isNameChar(commandText[end]))
-                    ++end;
-                const QString name = commandText.mid(start, end - start);
-                if (!name.isEmpty() && !seen.contains(name.toCaseFolded())) {
-                    seen.insert(name.toCaseFolded());
-                    names.append(name);
-                }
-            }
-            i = end;
-        } else {
-            ++i;
-        }
-    }
+    forEachMarker(commandText, [&](QStringView name) {
+        const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString &other) {
+            return sameName(other, name);
+        });
+        if (!seen)
+            names.append(name.toString());
+    });
     return names;
 }

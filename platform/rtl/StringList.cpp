@@ -46,10 +46,34 @@ QString quoted(const QString &item)
     return u'"' + result + u'"';
 }
 
+bool holdsLineBreak(const QString &line)
+{
+    return line.contains(u'\r') || line.contains(u'\n');
+}
+
+// Appends the lines of a text, split at CR LF, CR or LF; a final line break adds no empty line.
+void appendLines(QStringList &lines, QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const QChar c = text[pos];
+        if (c != u'\r' && c != u'\n') {
+            ++pos;
+            continue;
+        }
+        lines.append(text.sliced(start, pos - start).toString());
+        pos += (c == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
+        start = pos;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start).toString());
+}
+
 } // namespace
 
 TStringList::TStringList(const QStringList &lines)
-    : m_lines(lines)
+    : m_lines(lines), m_textKept(lines.isEmpty())
 {
 }
 
@@ -65,12 +89,14 @@ void TStringList::Put(int index, const QString &value)
     if (index < 0 || index >= Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
     m_lines[index] = value;
+    m_textKept = false;
     changed();
 }
 
 int TStringList::Add(const QString &value)
 {
     m_lines.append(value);
+    m_textKept = false;
     changed();
     return Count() - 1;
 }
@@ -80,6 +106,7 @@ void TStringList::Insert(int index, const QString &value)
     if (index < 0 || index > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
     m_lines.insert(index, value);
+    m_textKept = false;
     changed();
 }
 
@@ -88,6 +115,7 @@ void TStringList::Delete(int index)
     if (index < 0 || index >= Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
     m_lines.removeAt(index);
+    m_textKept = false;
     changed();
 }
 
@@ -96,6 +124,7 @@ void TStringList::Clear()
     if (m_lines.isEmpty())
         return;
     m_lines.clear();
+    m_textKept = false;
     changed();
 }
 
@@ -107,37 +136,42 @@ int TStringList::IndexOf(const QString &value) const
 void TStringList::Assign(const TStringList &other)
 {
     m_lines = other.m_lines;
+    m_textKept = false;
     changed();
 }
 
 QString TStringList::Text() const
 {
-    QString text;
-    for (const QString &line : m_lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
+    if (!m_textKept) {
+        m_text.clear();
+        m_textSplitsBack = true;
+        for (const QString &line : m_lines) {
+            m_text += line;
+            m_text += QStringLiteral("\r\n");
+            m_textSplitsBack = m_textSplitsBack && !holdsLineBreak(line);
+        }
+        m_textKept = true;
     }
-    return text;
+    return m_text;
 }
 
+// The text grown by more text after it splits only what was added; every kept line ends at a
+// CR LF there, so splitting the whole would give the same lines.
 void TStringList::SetText(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        const QChar c = text[pos];
-        if (c != u'\r' && c != u'\n') {
-            ++pos;
-            continue;
+    if (m_textKept && m_textSplitsBack && text.startsWith(m_text)) {
+        const qsizetype kept = m_lines.size();
+        appendLines(m_lines, QStringView(text).sliced(m_text.size()));
+        for (qsizetype i = kept; i < m_lines.size(); ++i) {
+            m_text += m_lines[i];
+            m_text += QStringLiteral("\r\n");
         }
-        lines.append(text.mid(start, pos - start));
-        pos += (c == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
-        start = pos;
+    } else {
+        QStringList lines;
+        appendLines(lines, text);
+        m_lines = std::move(lines);
+        m_textKept = false;
     }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    m_lines = lines;
     changed();
 }
 
@@ -182,6 +216,7 @@ void TStringList::SetCommaText(const QString &text)
         }
     }
     m_lines = items;
+    m_textKept = false;
     changed();
 }
 

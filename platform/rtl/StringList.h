@@ -25,7 +25,8 @@ public:
     const QStringList &lines() const { return m_lines; }
 
     // Every line followed by CR LF. Assigning splits at CR LF, CR or LF; a final line break adds
-    // no empty line.
+    // no empty line. The text is kept between changes, and assigning it back with more text
+    // after it splits only what follows.
     QString Text() const;
     void SetText(const QString &text);
 
@@ -41,4 +42,9 @@ public:
 private:
     void changed();
     QStringList m_lines;
+    // The text of the lines while m_textKept; m_textSplitsBack when splitting it gives the
+    // lines again (no line holds a line break).
+    mutable QString m_text;
+    mutable bool m_textKept = true;
+    mutable bool m_textSplitsBack = true;
 };

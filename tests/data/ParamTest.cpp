@@ -58,6 +58,17 @@ TEST(Params, ReparseKeepsTheParametersThatStay)
     EXPECT_EQ(params.FindParam(QStringLiteral("codccos")), nullptr);
 }
 
+TEST(Params, ReparseKeepsTheLastOfParametersOfOneName)
+{
+    TParams params;
+    params.CreateParam(ftInteger, QStringLiteral("a"), ptInput).SetAsInteger(1);
+    params.CreateParam(ftInteger, QStringLiteral("A"), ptInput).SetAsInteger(2);
+    params.ParseSQL(QStringLiteral("where x = :a or y = :A"));
+    ASSERT_EQ(params.Count(), 1);
+    EXPECT_EQ(params[0].Name(), QStringLiteral("A"));
+    EXPECT_EQ(params[0].AsInteger(), 2);
+}
+
 TEST(Params, LookupErrors)
 {
     TParams params;

@@ -98,6 +98,56 @@ TEST(StringListTest, TextModelEndsEveryLineWithCrLf)
     EXPECT_EQ(sql.Text(), QStringLiteral("select 1\r\nfrom x\r\nwhere y = :y\r\n"));
 }
 
+// Assigning the text back with more after it splits only what was added; every edit in between
+// must be seen, and a line holding line breaks still splits.
+TEST(StringListTest, TextGrownAfterEditsGivesTheLinesOfTheWholeText)
+{
+    const struct {
+        const char *name;
+        std::function<void(TStringList &)> edit;
+        const char *added;
+        QStringList lines;
+    } cases[] = {
+        {"grown by a piece", [](TStringList &) {}, "c", {"a", "b", "c"}},
+        {"grown by lines", [](TStringList &) {}, "c\nd\r\n", {"a", "b", "c", "d"}},
+        {"grown by an empty line", [](TStringList &) {}, "\n", {"a", "b", ""}},
+        {"grown by nothing", [](TStringList &) {}, "", {"a", "b"}},
+        {"after Put", [](TStringList &list) { list.Put(0, QStringLiteral("x")); }, "c", {"x", "b", "c"}},
+        {"after Add", [](TStringList &list) { list.Add(QStringLiteral("x")); }, "c", {"a", "b", "x", "c"}},
+        {"after Delete", [](TStringList &list) { list.Delete(0); }, "c", {"b", "c"}},
+        {"after Insert", [](TStringList &list) { list.Insert(0, QStringLiteral("x")); }, "c", {"x", "a", "b", "c"}},
+        {"after Clear", [](TStringList &list) { list.Clear(); }, "c", {"c"}},
+        {"after SetCommaText", [](TStringList &list) { list.SetCommaText(QStringLiteral("p,q")); }, "c", {"p", "q", "c"}},
+        {"after a line with a line break",
+         [](TStringList &list) { list.Add(QStringLiteral("x\ny")); }, "c", {"a", "b", "x", "y", "c"}},
+        {"after a quoted item with a line break",
+         [](TStringList &list) { list.SetCommaText(QStringLiteral("\"p\r\nq\"")); }, "c", {"p", "q", "c"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringList list;
+        list.SetText(QStringLiteral("a\r\nb"));
+        (void)list.Text();
+        c.edit(list);
+        list.SetText(list.Text() + QString::fromUtf8(c.added));
+        EXPECT_EQ(list.lines(), c.lines);
+        QString whole;
+        for (const QString &line : c.lines)
+            whole += line + QStringLiteral("\r\n");
+        EXPECT_EQ(list.Text(), whole);
+    }
+
+    // A text that only starts like the kept one's lines replaces them.
+    TStringList list;
+    list.SetText(QStringLiteral("a\r\nb"));
+    (void)list.Text();
+    list.SetText(QStringLiteral("a\r\nbc"));
+    EXPECT_EQ(list.lines(), (QStringList{"a", "bc"}));
+    list.SetText(QStringLiteral("a"));
+    EXPECT_EQ(list.lines(), (QStringList{"a"}));
+    EXPECT_EQ(list.Text(), QStringLiteral("a\r\n"));
+}
+
 TEST(StringListTest, EditingAndIndexBounds)
 {
     TStringList list;
