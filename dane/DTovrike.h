@@ -37,9 +37,9 @@ public:
     int16_t gSmCodProtHoOr = 0;
     int16_t gSmCodProtHoEx = 0;
     int16_t gSmCodProtHoDo = 0;
-    TDateTime gDtFecProc;
-    TDateTime gDtFecInic;
-    TDateTime gDtFecFina;
+    TDateTime gDtFecProc = 0;
+    TDateTime gDtFecInic = 0;
+    TDateTime gDtFecFina = 0;
     int16_t gSmNumNive = 0; // 1 to 7, or 8 for the RMT tree
     QString gStTabla;       // "nm_preno" or "nm_acumu"
 
