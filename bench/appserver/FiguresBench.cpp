@@ -6,9 +6,11 @@
 // process and over TCP, on SQLite and (when ZORVAN_TEST_PG names a server) PostgreSQL. Against
 // it: one GROUP BY that computes the same table, and the same five sums as bare prepared
 // statements of the database's own library. Each walk checks its totals against the GROUP BY's.
+#include "dane/DTovrike.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Application.h"
 #include "suite/appserver/AccountStore.h"
 #include "suite/appserver/DemoData.h"
 #include "suite/appserver/SqlValues.h"
@@ -76,7 +78,7 @@ QString groupByText()
         .arg(QLatin1String(accumulationTable));
 }
 
-// The pieces of the sums, as the module writes them.
+// The pieces of the data module's sums, for the bare statements that run them without the client.
 QStringList prototypePieces(const QString &column)
 {
     return {" select sum(a." + column + ") as " + column, QStringLiteral(" from ") + accumulationTable + " a, nm_proto b ",
@@ -210,48 +212,28 @@ void logIn(SDCOMConnection &connection, const BenchDatabase &db)
         throw Exception(args[2].toString());
 }
 
-// The five sums of one contract on the scratch dataset, as the data module runs them.
+// The five sums of one contract, run by the data module itself on its scratch dataset.
 class FigureSums
 {
 public:
     explicit FigureSums(SDCOMConnection &connection)
     {
-        m_scratch.SetRemoteServer(&connection);
-        m_scratch.SetProviderName(QStringLiteral("DtsPTemporal"));
+        m_module.SetRemoteServer(&connection);
+        m_module.gStTabla = QString::fromLatin1(accumulationTable);
     }
 
     void addRow(Figures &figures, int company, double employee, const QString &contract, const Period &period)
     {
-        figures.billed += sum(billedPieces, QStringLiteral("VAL_ACUM"), company, employee, contract, 10, period);
-        figures.salaries += sum(m_value, QStringLiteral("val_acum"), company, employee, contract, 20, period);
-        figures.ordinary += sum(m_quantity, QStringLiteral("can_acum"), company, employee, contract, 30, period);
-        figures.overtime += sum(m_quantity, QStringLiteral("can_acum"), company, employee, contract, 40, period);
-        figures.sunday += sum(m_quantity, QStringLiteral("can_acum"), company, employee, contract, 50, period);
+        Application().SetTag(company);
+        figures.billed += m_module.ValorFacturado(employee, contract, period.from, period.to, 10, u'V');
+        figures.salaries += m_module.ValorPrototipo(employee, contract, period.from, period.to, 20, u'V');
+        figures.ordinary += m_module.ValorPrototipo(employee, contract, period.from, period.to, 30, u'C');
+        figures.overtime += m_module.ValorPrototipo(employee, contract, period.from, period.to, 40, u'C');
+        figures.sunday += m_module.ValorPrototipo(employee, contract, period.from, period.to, 50, u'C');
     }
 
 private:
-    long double sum(const QStringList &pieces, const QString &column, int company, double employee,
-                    const QString &contract, int prototype, const Period &period)
-    {
-        m_scratch.Close();
-        m_scratch.SetCommandText(QString());
-        m_scratch.SetCommandText(pieces[0]);
-        for (qsizetype i = 1; i < pieces.size(); ++i)
-            m_scratch.SetCommandText(m_scratch.CommandText() + pieces[i]);
-        m_scratch.ParamByName(QStringLiteral("codempr")).SetValue(int32_t(company));
-        m_scratch.ParamByName(QStringLiteral("codempl")).SetValue(employee);
-        m_scratch.ParamByName(QStringLiteral("nrocont")).SetValue(contract);
-        m_scratch.ParamByName(QStringLiteral("codprot")).SetValue(int16_t(prototype));
-        m_scratch.ParamByName(QStringLiteral("fecinic")).SetValue(Variant::fromDate(period.from));
-        m_scratch.ParamByName(QStringLiteral("fecfina")).SetValue(Variant::fromDate(period.to));
-        m_scratch.Open();
-        TField *field = m_scratch.FieldByName(column);
-        return field->IsNull() ? 0 : field->AsFloat();
-    }
-
-    TClientDataSet m_scratch;
-    const QStringList m_value = prototypePieces(QStringLiteral("val_acum"));
-    const QStringList m_quantity = prototypePieces(QStringLiteral("can_acum"));
+    TDtmTovrike m_module;
 };
 
 // The figures of the GROUP BY, through the client dataset in process.
