@@ -93,6 +93,26 @@ void grantRows(SqlConnection &connection, const QString &role)
     }
 }
 
+// The one thing the reader may ask of the server's tables, with the session's own token hash:
+// 0 while the session stands, 1 once its token is gone, 2 once its user is blocked.
+void createStandingFunction(SqlConnection &connection, const QString &role)
+{
+    connection.execute(QStringLiteral(
+        "CREATE FUNCTION public.%1(token_hash text, user_code text) RETURNS integer "
+        "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $body$ "
+        "DECLARE blocked smallint; "
+        "BEGIN "
+        "SELECT u.blocked INTO blocked FROM public.srv_session s JOIN public.srv_user u ON u.user_code = s.user_code "
+        "WHERE s.token_hash = $1 AND s.user_code = $2; "
+        "IF NOT FOUND THEN RETURN 1; END IF; "
+        "RETURN CASE WHEN blocked <> 0 THEN 2 ELSE 0 END; "
+        "END $body$").arg(QLatin1String(standingFunction)));
+    connection.execute(QStringLiteral("REVOKE ALL ON FUNCTION public.%1(text, text) FROM PUBLIC")
+                           .arg(QLatin1String(standingFunction)));
+    connection.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION public.%1(text, text) TO %2")
+                           .arg(QLatin1String(standingFunction), role));
+}
+
 // What the role may still do when the owner could not take a right away: nothing is allowed.
 void checkRevoked(SqlConnection &connection, const QString &name)
 {
@@ -125,5 +145,6 @@ void setUpClientReaderRole(SqlConnection &connection)
     connection.execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, role));
     connection.execute(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
     grantRows(connection, role);
+    createStandingFunction(connection, role);
     checkRevoked(connection, name);
 }

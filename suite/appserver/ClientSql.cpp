@@ -47,3 +47,10 @@ QString connectionLostMessage(const QString &reason)
     return QStringLiteral("Se perdió la conexión con la base de datos (%1); la próxima consulta la abrirá de nuevo")
         .arg(reason.isEmpty() ? QStringLiteral("sin mensaje del servidor") : reason);
 }
+
+QString sessionEndedMessage(SessionStanding standing, const QString &userCode)
+{
+    if (standing == SessionStanding::Blocked)
+        return QStringLiteral("El usuario %1 está bloqueado").arg(userCode);
+    return QStringLiteral("La sesión del usuario %1 ya no es válida").arg(userCode);
+}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "AccountStore.h"
 #include "ClientStatement.h"
 #include "DatabaseLocation.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Param.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QVariantList>
 #include <QVector>
@@ -12,17 +14,24 @@
 #include <memory>
 
 // What a session's client SQL may do: how long one statement may run, how large its reply may
-// grow, and whose rows it sees.
+// grow, whose rows it sees, and for which session it runs.
 struct ClientSqlLimits
 {
     int statementTimeoutMs = 0;
     qint64 replyLimitBytes = 0;
     QVector<int> companies;           // rows of every other company are hidden
     std::function<bool()> clientGone; // a statement is cancelled once this answers true
+    QString userCode;                 // the session's user
+    QString tokenHash;                // and the hash of its token
 };
 
+// Raised instead of running a statement once the session's token is no longer kept or its user
+// is blocked.
+ZORVAN_DECLARE_EXCEPTION(ESessionEnded, EDatabaseError)
+
 // A session's own connection for client SQL: each text is checked to be one SELECT, prepared
-// once and kept by its text, and run read-only with its parameters bound by name.
+// once and kept by its text, and run read-only with its parameters bound by name, after a look
+// at the session's standing as the statement reads the database (ESessionEnded when it ended).
 // Failures raise EDatabaseError with the database's message, or one of ours for a cancelled
 // statement or a reply over the limit.
 class ClientSql
@@ -66,3 +75,4 @@ private:
 QString statementTimeoutMessage(int timeoutMs);
 QString clientGoneMessage();
 QString connectionLostMessage(const QString &reason);
+QString sessionEndedMessage(SessionStanding standing, const QString &userCode);

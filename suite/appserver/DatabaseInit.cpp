@@ -1,5 +1,6 @@
 #include "DatabaseInit.h"
 
+#include "ClientReaderRole.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QFile>
@@ -165,4 +166,12 @@ void requireCompleteDatabase(SqlConnection &connection)
                                          .arg(where, index.name));
         }
     }
+    if (connection.engine() == Engine::PostgreSQL
+        && catalogueNames(connection, QStringLiteral("SELECT proname FROM pg_proc p JOIN pg_namespace n ON "
+                                                     "n.oid = p.pronamespace WHERE n.nspname = 'public' AND proname = '%1'")
+                                          .arg(QLatin1String(standingFunction)))
+               .isEmpty())
+        throw EDatabaseError(QStringLiteral("La base de datos %1 no está completa: le falta la función %2 "
+                                            "(créela de nuevo con init)")
+                                 .arg(where, QLatin1String(standingFunction)));
 }

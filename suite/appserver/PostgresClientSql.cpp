@@ -12,6 +12,7 @@
 #include <poll.h>
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <vector>
 
@@ -22,6 +23,7 @@ constexpr int statementLimit = 256;
 constexpr int watchIntervalMs = 100;
 // PostgreSQL's own statement_timeout stops a statement first; this is for a server that hangs.
 constexpr int deadlineGraceMs = 5000;
+constexpr const char *standingStatement = "standing";
 
 // Type identifiers of the catalogue's built-in types.
 enum : Oid {
@@ -149,7 +151,7 @@ QByteArray settingsOption(const ClientSqlLimits &limits)
 } // namespace
 
 PostgresClientSql::PostgresClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits)
-    : m_limits(limits)
+    : m_limits(limits), m_userCode(limits.userCode.toUtf8()), m_tokenHash(limits.tokenHash.toUtf8())
 {
     const QByteArray host = location.host.toUtf8(), port = QByteArray::number(location.port),
                      database = location.databaseName.toUtf8(), user = location.clientReaderName().toUtf8(),
@@ -170,6 +172,23 @@ PostgresClientSql::PostgresClientSql(const DatabaseLocation &location, const Cli
         PQfinish(m_conn);
         throw EDatabaseError(reason);
     }
+    try {
+        prepareStanding();
+    } catch (...) {
+        PQfinish(m_conn);
+        throw;
+    }
+}
+
+void PostgresClientSql::prepareStanding()
+{
+    const QByteArray sql = QByteArray("SELECT public.") + standingFunction + "($1::text, $2::text)";
+    PGresult *prepared = PQprepare(m_conn, standingStatement, sql.constData(), 2, nullptr);
+    const bool done = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    const QString message = QString::fromUtf8(PQresultErrorMessage(prepared)).trimmed();
+    PQclear(prepared);
+    if (!done)
+        throw EDatabaseError(message);
 }
 
 PostgresClientSql::~PostgresClientSql()
@@ -210,6 +229,7 @@ PostgresClientSql::Statement &PostgresClientSql::statementFor(const QString &tex
     if (m_statements.size() >= statementLimit) {
         PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
         m_statements.clear();
+        prepareStanding();
     }
     Statement statement;
     statement.parsed = parseClientStatement(text, Engine::PostgreSQL);
@@ -236,9 +256,12 @@ void PostgresClientSql::send(const Statement &statement, const QVariantList &val
         texts[size_t(i)] = textOf(values[i]);
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
-    if (!PQsendQueryPrepared(m_conn, statement.name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0))
+    const char *session[] = {m_tokenHash.constData(), m_userCode.constData()};
+    if (!PQenterPipelineMode(m_conn) || !PQsendQueryPrepared(m_conn, standingStatement, 2, session, nullptr, nullptr, 0)
+        || !PQsendQueryPrepared(m_conn, statement.name.constData(), int(values.size()), pointers.data(), nullptr,
+                                nullptr, 0)
+        || !PQpipelineSync(m_conn))
         raiseLost();
-    PQsetSingleRowMode(m_conn);
 }
 
 PGresult *PostgresClientSql::next()
@@ -287,27 +310,64 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
     Statement &statement = statementFor(text);
     const QVariantList values = boundValues(statement.parsed, params);
     m_stop = Stop::None;
+    m_error.clear();
+    m_errorState.clear();
     m_deadline = QDeadlineTimer(m_limits.statementTimeoutMs + deadlineGraceMs);
     send(statement, values);
+    const std::optional<SessionStanding> standing = readStanding();
+    // Rows come one at a time from here on.
+    PQsetSingleRowMode(m_conn);
+    DataPacket packet = readRows(statement, text);
+    PGresult *sync = next();
+    const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || !PQexitPipelineMode(m_conn) || PQstatus(m_conn) != CONNECTION_OK)
+        raiseLost();
+    if (!standing)
+        raise(m_error, m_errorState);
+    if (*standing != SessionStanding::Active)
+        throw ESessionEnded(sessionEndedMessage(*standing, QString::fromUtf8(m_userCode)));
+    if (!m_error.isEmpty() || m_stop != Stop::None)
+        raise(m_error, m_errorState);
+    return packet;
+}
 
-    QString error;
-    QByteArray errorState;
-    const auto take = [&](PGresult *result) {
-        const ExecStatusType status = PQresultStatus(result);
-        if ((status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR) && error.isEmpty()) {
-            error = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-            errorState = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-            if (error.isEmpty())
-                error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+void PostgresClientSql::keepError(const PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    if ((status != PGRES_FATAL_ERROR && status != PGRES_NONFATAL_ERROR) || !m_error.isEmpty())
+        return;
+    m_error = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    m_errorState = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (m_error.isEmpty())
+        m_error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+}
+
+std::optional<SessionStanding> PostgresClientSql::readStanding()
+{
+    std::optional<SessionStanding> standing;
+    for (PGresult *result = next(); result; result = next()) {
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1) {
+            // 0 active, 1 revoked, 2 blocked.
+            const int code = std::atoi(PQgetvalue(result, 0, 0));
+            standing = code == 0 ? SessionStanding::Active : code == 2 ? SessionStanding::Blocked : SessionStanding::Revoked;
         }
+        keepError(result);
         PQclear(result);
-    };
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            raiseLost();
+    }
+    return standing;
+}
+
+DataPacket PostgresClientSql::readRows(Statement &statement, const QString &text)
+{
     DataPacket packet;
     ReplyBudget budget(m_limits.replyLimitBytes);
     VariantList row;
     for (PGresult *result = next(); result; result = next()) {
         const ExecStatusType status = PQresultStatus(result);
-        if ((status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) && error.isEmpty() && m_stop == Stop::None) {
+        if ((status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) && m_error.isEmpty() && m_stop == Stop::None) {
             if (!statement.described)
                 describe(statement, result, text);
             if (packet.columnCount() == 0 && !statement.columns.isEmpty())
@@ -331,11 +391,10 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
                 packet.appendRow(row);
             }
         }
-        take(result);
+        keepError(result);
+        PQclear(result);
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            raiseLost();
     }
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        raiseLost();
-    if (!error.isEmpty() || m_stop != Stop::None)
-        raise(error, errorState);
     return packet;
 }

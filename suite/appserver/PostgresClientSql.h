@@ -6,14 +6,17 @@
 #include <QDeadlineTimer>
 #include <QHash>
 
+#include <optional>
+
 
 struct pg_conn;
 struct pg_result;
 
 // Client SQL on PostgreSQL, straight through libpq as the reader role: each text becomes one
 // prepared statement of the extended protocol (which refuses a text of several statements), and
-// each run is one round trip: the statement in the transaction the protocol gives it, which the
-// connection's default_transaction_read_only makes read-only. That setting, the others a
+// each run is one round trip: a pipeline of the session's standing (the one function of the
+// server's tables the reader may call) and the statement, in the transaction the protocol gives
+// them, which the connection's default_transaction_read_only makes read-only. That setting, the others a
 // statement depends on, the statement time-out and the session's companies (which the tables'
 // row policies read) are fixed at connection; the reader may not change them (set_config and
 // every function that runs SQL text are refused it). Rows come one at a time, so that an
@@ -39,6 +42,12 @@ private:
 
     Statement &statementFor(const QString &text);
     void send(const Statement &statement, const QVariantList &values);
+    void prepareStanding();
+    // The results of the pipeline, in their order: the standing (none when it failed), then the
+    // statement's rows; the first error is kept.
+    std::optional<SessionStanding> readStanding();
+    DataPacket readRows(Statement &statement, const QString &text);
+    void keepError(const pg_result *result);
     // The next result of the pipeline, waiting for it while watching the client and the time.
     pg_result *next();
     void describe(Statement &statement, const pg_result *result, const QString &text);
@@ -50,7 +59,11 @@ private:
     pg_conn *m_conn = nullptr;
     QHash<QString, Statement> m_statements;
     int m_statementCount = 0;
+    QByteArray m_userCode;
+    QByteArray m_tokenHash;
     QDeadlineTimer m_deadline;
     Stop m_stop = Stop::None;
+    QString m_error;
+    QByteArray m_errorState;
     bool m_lost = false;
 };

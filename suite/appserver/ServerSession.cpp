@@ -2,6 +2,7 @@
 
 #include "DatabaseInit.h"
 #include "LoginResults.h"
+#include "Passwords.h"
 #include "SqlValues.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -181,18 +182,25 @@ Variant ServerSession::loginResults(const UserAccount &user, int companyCode)
     return Variant(results);
 }
 
-void ServerSession::requireLogin()
+void ServerSession::requireLoggedIn() const
 {
     if (!m_loggedIn)
         throw EDatabaseError(QStringLiteral("No ha iniciado sesión en el servidor de aplicaciones"));
+}
+
+void ServerSession::requireLogin()
+{
+    requireLoggedIn();
     const SessionStanding standing = accounts().sessionStanding(m_user, m_token);
-    if (standing == SessionStanding::Active)
-        return;
+    if (standing != SessionStanding::Active)
+        endSession(sessionEndedMessage(standing, m_user));
+}
+
+void ServerSession::endSession(const QString &reason)
+{
     m_loggedIn = false;
     m_clientSql.reset();
-    if (standing == SessionStanding::Blocked)
-        throw EDatabaseError(QStringLiteral("El usuario %1 está bloqueado").arg(m_user));
-    throw EDatabaseError(QStringLiteral("La sesión del usuario %1 ya no es válida").arg(m_user));
+    throw EDatabaseError(reason);
 }
 
 Variant ServerSession::assignCompany(VariantList &args)
@@ -278,7 +286,8 @@ DataPacket ServerSession::getRecords(const QString &providerName, const QString 
 DataPacket ServerSession::providerRecords(const QString &providerName, const QString &commandText,
                                           const TParams &params)
 {
-    requireLogin();
+    // The statement itself looks at the session's standing, as it reads the database.
+    requireLoggedIn();
     const Provider &provider = findProvider(providerName);
     if (!provider.serverSql)
         return runStatement(commandText, params);
@@ -298,7 +307,7 @@ ClientSql &ServerSession::clientSql()
         m_clientSql.reset();
     if (!m_clientSql)
         m_clientSql = ClientSql::open(m_location, {m_limits.statementTimeoutMs, m_limits.replyLimitBytes, m_companies,
-                                                   m_clientGone});
+                                                   m_clientGone, m_user, tokenHash(m_token)});
     return *m_clientSql;
 }
 
@@ -310,5 +319,9 @@ void ServerSession::idle()
 
 DataPacket ServerSession::runStatement(const QString &text, const TParams &params)
 {
-    return clientSql().run(text, params);
+    try {
+        return clientSql().run(text, params);
+    } catch (const ESessionEnded &ended) {
+        endSession(ended.message());
+    }
 }

@@ -65,9 +65,12 @@ private:
     Variant serverFunction(const QString &name, VariantList &args);
     Variant noteFunction(const QString &name, const Variant &dataIn, VariantList &args);
     Variant loginResults(const UserAccount &user, int companyCode);
+    void requireLoggedIn() const;
     // Refuses the request unless the session is logged in, its token still kept and its user
     // not blocked; a refused session is logged out.
     void requireLogin();
+    // Logs the session out and refuses the request with the reason.
+    [[noreturn]] void endSession(const QString &reason);
 
     DataPacket runStatement(const QString &text, const TParams &params);
     ClientSql &clientSql();

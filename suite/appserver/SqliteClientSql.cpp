@@ -174,7 +174,15 @@ SqliteClientSql::SqliteClientSql(const DatabaseLocation &location, const ClientS
     sqlite3_progress_handler(m_db, progressSteps, &SqliteClientSql::progress, this);
     try {
         createCompanyViews();
+        const char *standing = "SELECT u.blocked FROM main.srv_session s, main.srv_user u "
+                               "WHERE s.token_hash = ?1 AND s.user_code = ?2 AND u.user_code = s.user_code";
+        if (sqlite3_prepare_v3(m_db, standing, -1, SQLITE_PREPARE_PERSISTENT, &m_standing, nullptr) != SQLITE_OK)
+            raise(sqlite3_extended_errcode(m_db));
+        const QByteArray token = m_limits.tokenHash.toUtf8(), user = m_limits.userCode.toUtf8();
+        sqlite3_bind_text(m_standing, 1, token.constData(), int(token.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_standing, 2, user.constData(), int(user.size()), SQLITE_TRANSIENT);
     } catch (...) {
+        sqlite3_finalize(m_standing);
         sqlite3_close_v2(m_db);
         throw;
     }
@@ -185,6 +193,7 @@ SqliteClientSql::~SqliteClientSql()
 {
     for (Statement &statement : m_statements)
         sqlite3_finalize(statement.handle);
+    sqlite3_finalize(m_standing);
     sqlite3_close_v2(m_db);
 }
 
@@ -233,7 +242,38 @@ void SqliteClientSql::beginSnapshot()
     m_snapshotFiles = fileState();
     execTrusted("BEGIN");
     m_inSnapshot = true;
+    m_standingKnown = false;
     m_snapshotEnds = QDeadlineTimer(snapshotMs);
+}
+
+void SqliteClientSql::dropStaleSnapshot()
+{
+    if (!m_inSnapshot)
+        return;
+    const std::pair<qint64, timespec> files = fileState();
+    if (m_snapshotEnds.hasExpired() || files.first != m_snapshotFiles.first
+        || files.second.tv_sec != m_snapshotFiles.second.tv_sec || files.second.tv_nsec != m_snapshotFiles.second.tv_nsec)
+        release();
+}
+
+void SqliteClientSql::requireStanding()
+{
+    if (m_standingKnown)
+        return;
+    // The server's tables are no client's to read: the statement runs trusted, even when the
+    // library prepares it again.
+    m_trusted = true;
+    const int stepped = sqlite3_step(m_standing);
+    const bool kept = stepped == SQLITE_ROW;
+    const bool blocked = kept && sqlite3_column_int(m_standing, 0) != 0;
+    sqlite3_reset(m_standing);
+    m_trusted = false;
+    if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+        raise(stepped);
+    if (!kept || blocked)
+        throw ESessionEnded(sessionEndedMessage(blocked ? SessionStanding::Blocked : SessionStanding::Revoked,
+                                                m_limits.userCode));
+    m_standingKnown = true;
 }
 
 void SqliteClientSql::release()
@@ -407,13 +447,7 @@ DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
 {
     Statement &statement = statementFor(text);
     const QVariantList values = boundValues(statement.parsed, params);
-    if (m_inSnapshot) {
-        const std::pair<qint64, timespec> files = fileState();
-        if (m_snapshotEnds.hasExpired() || files.first != m_snapshotFiles.first
-            || files.second.tv_sec != m_snapshotFiles.second.tv_sec
-            || files.second.tv_nsec != m_snapshotFiles.second.tv_nsec)
-            release();
-    }
+    dropStaleSnapshot();
     if (!m_inSnapshot)
         beginSnapshot();
     m_stop = Stop::None;
@@ -428,6 +462,7 @@ DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
         }
     } reset{statement.handle};
     try {
+        requireStanding();
         bind(statement, values);
         return fetch(statement);
     } catch (...) {

@@ -18,7 +18,8 @@ struct sqlite3_stmt;
 // Statements that follow one another share one read transaction, which spares each of them the
 // file locks of a transaction of its own, for a few milliseconds at most and only while nobody
 // has written to the database: while a reader holds its snapshot, every commit grows the
-// write-ahead log or at least changes its time; release() ends it.
+// write-ahead log or at least changes its time; release() ends it. The session's standing is
+// read once in each snapshot, by the server's own statement on the server's tables.
 class SqliteClientSql : public ClientSql
 {
 public:
@@ -45,6 +46,10 @@ private:
     void createCompanyViews();
     void execTrusted(const char *sql);
     void beginSnapshot();
+    // Ends a snapshot that has expired or that a commit since has made stale.
+    void dropStaleSnapshot();
+    // Raises ESessionEnded unless the session stands in the current snapshot.
+    void requireStanding();
     // The write-ahead log's size and time, or the database file's when it has none.
     std::pair<qint64, timespec> fileState() const;
     Statement &statementFor(const QString &text);
@@ -60,6 +65,8 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_trusted = true; // while the connection sets itself up
     QHash<QString, Statement> m_statements;
+    sqlite3_stmt *m_standing = nullptr;
+    bool m_standingKnown = false; // read in the current snapshot
     QDeadlineTimer m_deadline;
     QDeadlineTimer m_snapshotEnds;
     std::pair<qint64, timespec> m_snapshotFiles{};

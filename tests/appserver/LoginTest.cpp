@@ -129,6 +129,32 @@ TEST_P(Login, BlockedUserReadsTheMessageOnly)
     EXPECT_THROW(openHeader(1), EDatabaseError);
 }
 
+// A block or a revocation committed while a session's statements share one read of the database
+// ends the session at its very next statement.
+TEST_P(Login, BlockAndRevokeReachTheNextStatementOfABurst)
+{
+    const QString admin = QStringLiteral("ADMIN");
+    const auto refusedWith = [this](const QString &reason) {
+        try {
+            openHeader(1);
+            ADD_FAILURE() << "served";
+        } catch (const EDatabaseError &error) {
+            EXPECT_TRUE(error.message().contains(reason)) << error.message().toStdString();
+        }
+        EXPECT_THROW(openHeader(1), EDatabaseError) << "still logged in";
+    };
+    ASSERT_EQ(programLogin(m_connection, admin, m_database->tokenOf("ADMIN")).code, 0);
+    openHeader(1);
+    m_database->admin().run(QStringLiteral("UPDATE srv_user SET blocked = 1 WHERE user_code = ?"), {admin});
+    refusedWith(QStringLiteral("El usuario ADMIN está bloqueado"));
+
+    m_database->admin().run(QStringLiteral("UPDATE srv_user SET blocked = 0 WHERE user_code = ?"), {admin});
+    ASSERT_EQ(programLogin(m_connection, admin, m_database->tokenOf("ADMIN")).code, 0);
+    openHeader(1);
+    m_database->admin().run(QStringLiteral("DELETE FROM srv_session WHERE user_code = ?"), {admin});
+    refusedWith(QStringLiteral("La sesión del usuario ADMIN ya no es válida"));
+}
+
 TEST_P(Login, CompanyChangeAndHeaderStayWithinTheUsersCompanies)
 {
     ASSERT_EQ(programLogin(m_connection, QStringLiteral("CONSULTA"), m_database->tokenOf("CONSULTA")).code, 0);
