@@ -93,24 +93,18 @@ void grantRows(SqlConnection &connection, const QString &role)
     }
 }
 
-// The one thing the reader may ask of the server's tables, with the session's own token hash:
-// 0 while the session stands, 1 once its token is gone, 2 once its user is blocked.
-void createStandingFunction(SqlConnection &connection, const QString &role)
+// The one thing the reader may see of the server's tables: whether its own session, which its
+// connection names, still stands (no row once the token is gone) and whether its user is blocked.
+void createOwnSessionView(SqlConnection &connection, const QString &role)
 {
     connection.execute(QStringLiteral(
-        "CREATE FUNCTION public.%1(token_hash text, user_code text) RETURNS integer "
-        "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $body$ "
-        "DECLARE blocked smallint; "
-        "BEGIN "
-        "SELECT u.blocked INTO blocked FROM public.srv_session s JOIN public.srv_user u ON u.user_code = s.user_code "
-        "WHERE s.token_hash = $1 AND s.user_code = $2; "
-        "IF NOT FOUND THEN RETURN 1; END IF; "
-        "RETURN CASE WHEN blocked <> 0 THEN 2 ELSE 0 END; "
-        "END $body$").arg(QLatin1String(standingFunction)));
-    connection.execute(QStringLiteral("REVOKE ALL ON FUNCTION public.%1(text, text) FROM PUBLIC")
-                           .arg(QLatin1String(standingFunction)));
-    connection.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION public.%1(text, text) TO %2")
-                           .arg(QLatin1String(standingFunction), role));
+        "CREATE VIEW public.%1 WITH (security_barrier) AS SELECT u.blocked FROM public.srv_session s "
+        "JOIN public.srv_user u ON u.user_code = s.user_code "
+        "WHERE s.token_hash = pg_catalog.current_setting('%2', true) "
+        "AND s.user_code = pg_catalog.current_setting('%3', true)")
+                           .arg(QLatin1String(ownSessionView), QLatin1String(tokenHashSetting),
+                                QLatin1String(userCodeSetting)));
+    connection.execute(QStringLiteral("GRANT SELECT ON public.%1 TO %2").arg(QLatin1String(ownSessionView), role));
 }
 
 // What the role may still do when the owner could not take a right away: nothing is allowed.
@@ -145,6 +139,6 @@ void setUpClientReaderRole(SqlConnection &connection)
     connection.execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, role));
     connection.execute(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
     grantRows(connection, role);
-    createStandingFunction(connection, role);
+    createOwnSessionView(connection, role);
     checkRevoked(connection, name);
 }

@@ -167,11 +167,9 @@ void requireCompleteDatabase(SqlConnection &connection)
         }
     }
     if (connection.engine() == Engine::PostgreSQL
-        && catalogueNames(connection, QStringLiteral("SELECT proname FROM pg_proc p JOIN pg_namespace n ON "
-                                                     "n.oid = p.pronamespace WHERE n.nspname = 'public' AND proname = '%1'")
-                                          .arg(QLatin1String(standingFunction)))
-               .isEmpty())
-        throw EDatabaseError(QStringLiteral("La base de datos %1 no está completa: le falta la función %2 "
+        && !catalogueNames(connection, QStringLiteral("SELECT viewname FROM pg_views WHERE schemaname = 'public'"))
+                 .contains(QLatin1String(ownSessionView)))
+        throw EDatabaseError(QStringLiteral("La base de datos %1 no está completa: le falta la vista %2 "
                                             "(créela de nuevo con init)")
-                                 .arg(where, QLatin1String(standingFunction)));
+                                 .arg(where, QLatin1String(ownSessionView)));
 }

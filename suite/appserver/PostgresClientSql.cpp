@@ -132,6 +132,14 @@ QByteArray textOf(const QVariant &value)
     }
 }
 
+// One "-c name=value" of the options parameter, whose blanks separate arguments unless escaped.
+QString settingArgument(const QString &setting)
+{
+    QString escaped = setting;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u' ', QStringLiteral("\\ "));
+    return QStringLiteral("-c ") + escaped;
+}
+
 QByteArray settingsOption(const ClientSqlLimits &limits)
 {
     QStringList companies;
@@ -144,14 +152,19 @@ QByteArray settingsOption(const ClientSqlLimits &limits)
         "row_security=on", "statement_timeout=" + timeout, "lock_timeout=" + timeout,
         "idle_in_transaction_session_timeout=" + timeout,
         QLatin1String(companiesSetting) + u'=' + companies.join(u','),
+        QLatin1String(tokenHashSetting) + u'=' + limits.tokenHash,
+        QLatin1String(userCodeSetting) + u'=' + limits.userCode,
     };
-    return ("-c " + settings.join(QStringLiteral(" -c "))).toUtf8();
+    QStringList arguments;
+    for (const QString &setting : settings)
+        arguments << settingArgument(setting);
+    return arguments.join(u' ').toUtf8();
 }
 
 } // namespace
 
 PostgresClientSql::PostgresClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits)
-    : m_limits(limits), m_userCode(limits.userCode.toUtf8()), m_tokenHash(limits.tokenHash.toUtf8())
+    : m_limits(limits)
 {
     const QByteArray host = location.host.toUtf8(), port = QByteArray::number(location.port),
                      database = location.databaseName.toUtf8(), user = location.clientReaderName().toUtf8(),
@@ -182,8 +195,8 @@ PostgresClientSql::PostgresClientSql(const DatabaseLocation &location, const Cli
 
 void PostgresClientSql::prepareStanding()
 {
-    const QByteArray sql = QByteArray("SELECT public.") + standingFunction + "($1::text, $2::text)";
-    PGresult *prepared = PQprepare(m_conn, standingStatement, sql.constData(), 2, nullptr);
+    const QByteArray sql = QByteArray("SELECT blocked FROM public.") + ownSessionView;
+    PGresult *prepared = PQprepare(m_conn, standingStatement, sql.constData(), 0, nullptr);
     const bool done = PQresultStatus(prepared) == PGRES_COMMAND_OK;
     const QString message = QString::fromUtf8(PQresultErrorMessage(prepared)).trimmed();
     PQclear(prepared);
@@ -256,8 +269,7 @@ void PostgresClientSql::send(const Statement &statement, const QVariantList &val
         texts[size_t(i)] = textOf(values[i]);
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
-    const char *session[] = {m_tokenHash.constData(), m_userCode.constData()};
-    if (!PQenterPipelineMode(m_conn) || !PQsendQueryPrepared(m_conn, standingStatement, 2, session, nullptr, nullptr, 0)
+    if (!PQenterPipelineMode(m_conn) || !PQsendQueryPrepared(m_conn, standingStatement, 0, nullptr, nullptr, nullptr, 0)
         || !PQsendQueryPrepared(m_conn, statement.name.constData(), int(values.size()), pointers.data(), nullptr,
                                 nullptr, 0)
         || !PQpipelineSync(m_conn))
@@ -326,7 +338,7 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
     if (!standing)
         raise(m_error, m_errorState);
     if (*standing != SessionStanding::Active)
-        throw ESessionEnded(sessionEndedMessage(*standing, QString::fromUtf8(m_userCode)));
+        throw ESessionEnded(sessionEndedMessage(*standing, m_limits.userCode));
     if (!m_error.isEmpty() || m_stop != Stop::None)
         raise(m_error, m_errorState);
     return packet;
@@ -347,10 +359,11 @@ std::optional<SessionStanding> PostgresClientSql::readStanding()
 {
     std::optional<SessionStanding> standing;
     for (PGresult *result = next(); result; result = next()) {
-        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1) {
-            // 0 active, 1 revoked, 2 blocked.
-            const int code = std::atoi(PQgetvalue(result, 0, 0));
-            standing = code == 0 ? SessionStanding::Active : code == 2 ? SessionStanding::Blocked : SessionStanding::Revoked;
+        // The view has no row once the session's token is gone.
+        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+            standing = PQntuples(result) == 0           ? SessionStanding::Revoked
+                       : std::atoi(PQgetvalue(result, 0, 0)) != 0 ? SessionStanding::Blocked
+                                                                  : SessionStanding::Active;
         }
         keepError(result);
         PQclear(result);

@@ -14,13 +14,13 @@ struct pg_result;
 
 // Client SQL on PostgreSQL, straight through libpq as the reader role: each text becomes one
 // prepared statement of the extended protocol (which refuses a text of several statements), and
-// each run is one round trip: a pipeline of the session's standing (the one function of the
-// server's tables the reader may call) and the statement, in the transaction the protocol gives
-// them, which the connection's default_transaction_read_only makes read-only. That setting, the others a
-// statement depends on, the statement time-out and the session's companies (which the tables'
-// row policies read) are fixed at connection; the reader may not change them (set_config and
-// every function that runs SQL text are refused it). Rows come one at a time, so that an
-// oversized reply is stopped as it grows.
+// each run is one round trip: a pipeline of the session's standing (the one view of the server's
+// tables the reader may read) and the statement, in the transaction the protocol gives them,
+// which the connection's default_transaction_read_only makes read-only. That setting, the
+// others a statement depends on, the statement time-out, the session's companies (which the
+// tables' row policies read) and the session itself (which the view reads) are fixed at
+// connection; the reader may not change them (set_config and every function that runs SQL text
+// are refused it). Rows come one at a time, so that an oversized reply is stopped as it grows.
 class PostgresClientSql : public ClientSql
 {
 public:
@@ -59,8 +59,6 @@ private:
     pg_conn *m_conn = nullptr;
     QHash<QString, Statement> m_statements;
     int m_statementCount = 0;
-    QByteArray m_userCode;
-    QByteArray m_tokenHash;
     QDeadlineTimer m_deadline;
     Stop m_stop = Stop::None;
     QString m_error;

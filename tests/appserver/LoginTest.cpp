@@ -155,6 +155,17 @@ TEST_P(Login, BlockAndRevokeReachTheNextStatementOfABurst)
     refusedWith(QStringLiteral("La sesión del usuario ADMIN ya no es válida"));
 }
 
+// The session's user travels to the database with the client connection, blanks and all.
+TEST_P(Login, AUserCodeWithBlanksAndBackslashesIsServed)
+{
+    const QString code = QStringLiteral("ANA M\\ 2");
+    AccountStore accounts(m_database->admin());
+    accounts.saveUser({code, QStringLiteral("Ana"), false, QString(), QStringLiteral("C"), QStringLiteral("SNNNS")});
+    accounts.setCompanies(code, {1});
+    ASSERT_EQ(programLogin(m_connection, code, accounts.createSession(code)).code, 0);
+    EXPECT_NO_THROW(openHeader(1));
+}
+
 TEST_P(Login, CompanyChangeAndHeaderStayWithinTheUsersCompanies)
 {
     ASSERT_EQ(programLogin(m_connection, QStringLiteral("CONSULTA"), m_database->tokenOf("CONSULTA")).code, 0);
