@@ -1,5 +1,6 @@
 #include "DataPacket.h"
 
+#include "SameName_p.h"
 #include "ValueStorage_p.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -225,7 +226,7 @@ int DataPacket::columnIndex(const QString &name) const
 {
     const QVector<ColumnDef> &columns = m_storage->columns;
     for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(columns[i].name, name))
             return i;
     return -1;
 }

@@ -2,6 +2,7 @@
 
 #include "DataPacket.h"
 #include "DataSetError_p.h"
+#include "SameName_p.h"
 #include "ValueStorage_p.h"
 
 #include <QStringView>
@@ -388,7 +389,7 @@ int TDataSet::FieldCount() const
 TField *TDataSet::FindField(const QString &fieldName) const
 {
     for (TField *field : d->fields())
-        if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (sameName(field->FieldName(), fieldName))
             return field;
     return nullptr;
 }
