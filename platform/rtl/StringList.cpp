@@ -146,6 +146,8 @@ const QString &TStringList::Text() const
         qsizetype size = 0;
         for (const QString &line : m_lines)
             size += line.size() + 2;
+        // At least the room of the last text, so that a text grown again piece by piece fits.
+        size = qMax(size, m_text.capacity());
         m_text.clear();
         m_text.reserve(size);
         m_textSplitsBack = true;
