@@ -14,7 +14,7 @@ TClientDataSet::TClientDataSet(QObject *owner, const QString &name) : TDataSet(o
 
 TClientDataSet::~TClientDataSet() = default;
 
-QString TClientDataSet::CommandText() const
+const QString &TClientDataSet::CommandText() const
 {
     return m_sql.Text();
 }

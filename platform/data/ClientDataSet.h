@@ -26,7 +26,7 @@ public:
 
     TStringList &SQL() { return m_sql; }
     const TStringList &SQL() const { return m_sql; }
-    QString CommandText() const;
+    const QString &CommandText() const; // valid until the SQL lines change
     // Raises EDatabaseError when the dataset is open.
     void SetCommandText(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "DataPacket.h"
 
+#include "SameName_p.h"
 #include "ValueStorage_p.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -28,6 +29,12 @@ struct Runs
         checkRoom(count);
         units.insert(units.end(), first, first + count);
         ends.push_back(static_cast<uint32_t>(units.size()));
+    }
+
+    void removeLast()
+    {
+        units.resize(begin(int(ends.size()) - 1));
+        ends.pop_back();
     }
 
     void replace(int row, const Unit *first, qsizetype count)
@@ -113,6 +120,23 @@ struct ColumnValues
         nulls.push_back(null);
     }
 
+    // Takes back the last value appended.
+    void removeLast()
+    {
+        switch (storage) {
+        case ValueStorage::Int16: int16s.pop_back(); break;
+        case ValueStorage::Int32: int32s.pop_back(); break;
+        case ValueStorage::Int64: int64s.pop_back(); break;
+        case ValueStorage::Double:
+        case ValueStorage::Date: doubles.pop_back(); break;
+        case ValueStorage::Boolean: booleans.pop_back(); break;
+        case ValueStorage::Text: texts.removeLast(); break;
+        case ValueStorage::Bytes: bytes.removeLast(); break;
+        case ValueStorage::Any: anys.pop_back(); break;
+        }
+        nulls.pop_back();
+    }
+
     void set(int row, const Variant &value)
     {
         const bool null = value.isNull();
@@ -195,7 +219,12 @@ struct DataPacket::Storage : QSharedData
     }
 };
 
-DataPacket::DataPacket() : DataPacket(QVector<ColumnDef>()) {}
+DataPacket::DataPacket()
+{
+    // Empty packets share one storage until one of them changes.
+    static const QSharedDataPointer<Storage> empty(new Storage);
+    m_storage = empty;
+}
 
 DataPacket::DataPacket(QVector<ColumnDef> columns) : m_storage(new Storage)
 {
@@ -225,7 +254,7 @@ int DataPacket::columnIndex(const QString &name) const
 {
     const QVector<ColumnDef> &columns = m_storage->columns;
     for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(columns[i].name, name))
             return i;
     return -1;
 }
@@ -251,14 +280,19 @@ void DataPacket::appendRow(const VariantList &values)
                                  .arg(columnCount()));
     if (m_storage->rows == std::numeric_limits<int>::max())
         throw EOutOfMemory(QStringLiteral("Too many rows"));
-    // Convert the whole row first so that a failed conversion leaves the packet as it was.
-    VariantList converted;
-    converted.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        converted.append(convertForStorage(m_storage->values[i].storage, values[i]));
+    // A value that fails to convert takes back the row's values appended before it.
     Storage &storage = *m_storage;
-    for (int i = 0; i < converted.size(); ++i)
-        storage.values[i].append(converted[i]);
+    int appended = 0;
+    try {
+        for (; appended < values.size(); ++appended) {
+            ColumnValues &column = storage.values[appended];
+            column.append(convertForStorage(column.storage, values[appended]));
+        }
+    } catch (...) {
+        while (appended > 0)
+            storage.values[--appended].removeLast();
+        throw;
+    }
     ++storage.rows;
 }
 

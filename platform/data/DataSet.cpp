@@ -2,6 +2,7 @@
 
 #include "DataPacket.h"
 #include "DataSetError_p.h"
+#include "SameName_p.h"
 #include "ValueStorage_p.h"
 
 #include <QStringView>
@@ -44,6 +45,7 @@ struct TDataSet::Impl
     DataPacket rows;
     QVector<TField *> persistentFields; // declared by the owner, in the order they were attached
     QVector<TField *> defaultFields;    // made from the result columns while open; owned here
+    QVector<TField *> spareFields;      // the default fields of the last opening, made over by the next
     bool active = false;
     quint64 openings = 0; // counts the opens, so that a bookmark knows its own
     TDataSetState state = dsInactive;
@@ -190,25 +192,28 @@ struct TDataSet::Impl
     {
         calcSlots = 0;
         const QVector<ColumnDef> &columns = rows.columns();
+        const QVector<TField *> spare = std::exchange(spareFields, {});
         for (int i = 0; i < columns.size(); ++i) {
-            auto *field = new TField(q, QString(), columns[i].dataType, columns[i].size);
-            field->SetFieldName(columns[i].name);
-            field->SetRequired(columns[i].required);
+            TField *field = i < spare.size() ? spare[i] : new TField(q, QString(), ftUnknown);
+            field->resetAsDefault(columns[i].name, columns[i].dataType, columns[i].size, columns[i].required);
             field->m_dataSet = q;
             field->m_column = i;
             defaultFields.append(field);
         }
+        for (qsizetype i = columns.size(); i < spare.size(); ++i)
+            delete spare[i];
     }
 
     void releaseFields()
     {
         for (TField *field : std::as_const(persistentFields))
             field->m_column = -1;
-        const QVector<TField *> made = std::exchange(defaultFields, {});
-        for (TField *field : made) {
+        for (TField *field : std::as_const(defaultFields)) {
             field->m_dataSet = nullptr;
-            delete field;
+            field->m_column = -1;
         }
+        if (!defaultFields.isEmpty())
+            spareFields = std::exchange(defaultFields, {});
         calcSlots = 0;
         currentCalc.clear();
     }
@@ -233,6 +238,7 @@ TDataSet::TDataSet(QObject *owner, const QString &name) : TComponent(owner, name
 TDataSet::~TDataSet()
 {
     d->releaseFields();
+    qDeleteAll(d->spareFields);
     for (TField *field : std::as_const(d->persistentFields))
         field->m_dataSet = nullptr;
 }
@@ -388,7 +394,7 @@ int TDataSet::FieldCount() const
 TField *TDataSet::FindField(const QString &fieldName) const
 {
     for (TField *field : d->fields())
-        if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (sameName(field->FieldName(), fieldName))
             return field;
     return nullptr;
 }

@@ -16,6 +16,21 @@ TField::~TField()
         m_dataSet->detachField(this);
 }
 
+void TField::resetAsDefault(const QString &fieldName, TFieldType dataType, int size, bool required)
+{
+    SetName(QString());
+    SetTag(0);
+    m_fieldName = fieldName;
+    m_dataType = dataType;
+    m_size = size;
+    m_displayLabel.clear();
+    m_displayFormat.clear();
+    m_fixedChar = dataType == ftFixedChar;
+    m_visible = true;
+    m_required = required;
+    m_fieldKind = fkData;
+}
+
 void TField::SetDataSet(TDataSet *dataSet)
 {
     if (dataSet == m_dataSet)

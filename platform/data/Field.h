@@ -65,6 +65,9 @@ public:
 
 private:
     friend class TDataSet;
+    // Makes a field the dataset made for a result column what a new one for that column is.
+    void resetAsDefault(const QString &fieldName, TFieldType dataType, int size, bool required);
+
     TDataSet *m_dataSet = nullptr;
     QString m_fieldName;
     TFieldType m_dataType;

@@ -1,6 +1,9 @@
 #include "Param.h"
 
+#include "SameName_p.h"
 #include "platform/rtl/Exceptions.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -26,11 +29,6 @@ TFieldType fieldTypeOfValue(const Variant &value)
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
-}
-
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 qsizetype lastIndexOfName(const QVector<std::shared_ptr<TParam>> &items, QStringView name)
@@ -75,6 +73,22 @@ void forEachMarker(QStringView text, Found found)
             ++i;
         }
     }
+}
+
+using MarkerNames = QVarLengthArray<QStringView, 16>;
+
+// The names of the :name markers of a command text, in order of first appearance, each once.
+MarkerNames markerNames(QStringView text)
+{
+    MarkerNames names;
+    forEachMarker(text, [&](QStringView name) {
+        const bool seen = std::any_of(names.cbegin(), names.cend(), [&](QStringView other) {
+            return sameName(other, name);
+        });
+        if (!seen)
+            names.append(name);
+    });
+    return names;
 }
 
 } // namespace
@@ -197,7 +211,7 @@ TParam *TParams::FindParam(const QString &name)
 const TParam *TParams::FindParam(const QString &name) const
 {
     for (const auto &param : m_items)
-        if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(param->Name(), name))
             return param.get();
     return nullptr;
 }
@@ -227,27 +241,27 @@ void TParams::Clear()
 
 void TParams::ParseSQL(const QString &commandText)
 {
+    const MarkerNames names = markerNames(commandText);
+    const bool unchanged = names.size() == m_items.size()
+                           && std::equal(names.cbegin(), names.cend(), m_items.cbegin(),
+                                         [](QStringView name, const auto &param) { return sameName(name, param->Name()); });
+    if (unchanged)
+        return;
     QVector<std::shared_ptr<TParam>> items;
-    forEachMarker(commandText, [&](QStringView name) {
-        if (lastIndexOfName(items, name) >= 0)
-            return;
+    items.reserve(names.size());
+    for (QStringView name : names) {
         // Of parameters of one name, the last stays.
         const qsizetype existing = lastIndexOfName(m_items, name);
         items.append(existing >= 0 ? m_items[existing]
                                    : std::make_shared<TParam>(name.toString(), ftUnknown, ptInput));
-    });
+    }
     m_items = std::move(items);
 }
 
 QStringList parseParamNames(const QString &commandText)
 {
     QStringList names;
-    forEachMarker(commandText, [&](QStringView name) {
-        const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString &other) {
-            return sameName(other, name);
-        });
-        if (!seen)
-            names.append(name.toString());
-    });
+    for (QStringView name : markerNames(commandText))
+        names.append(name.toString());
     return names;
 }

@@ -140,10 +140,16 @@ void TStringList::Assign(const TStringList &other)
     changed();
 }
 
-QString TStringList::Text() const
+const QString &TStringList::Text() const
 {
     if (!m_textKept) {
+        qsizetype size = 0;
+        for (const QString &line : m_lines)
+            size += line.size() + 2;
+        // At least the room of the last text, so that a text grown again piece by piece fits.
+        size = qMax(size, m_text.capacity());
         m_text.clear();
+        m_text.reserve(size);
         m_textSplitsBack = true;
         for (const QString &line : m_lines) {
             m_text += line;
@@ -167,9 +173,10 @@ void TStringList::SetText(const QString &text)
             m_text += QStringLiteral("\r\n");
         }
     } else {
-        QStringList lines;
-        appendLines(lines, text);
-        m_lines = std::move(lines);
+        // The text may be one of the lines or the kept text itself.
+        const QString source = text;
+        m_lines.clear();
+        appendLines(m_lines, source);
         m_textKept = false;
     }
     changed();

@@ -26,8 +26,8 @@ public:
 
     // Every line followed by CR LF. Assigning splits at CR LF, CR or LF; a final line break adds
     // no empty line. The text is kept between changes, and assigning it back with more text
-    // after it splits only what follows.
-    QString Text() const;
+    // after it splits only what follows. The reference stays valid until the list changes.
+    const QString &Text() const;
     void SetText(const QString &text);
 
     // Items separated by commas and, outside double quotes, blanks; an item in double quotes may

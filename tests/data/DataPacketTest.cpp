@@ -54,6 +54,10 @@ TEST(DataPacket, BadRowsLeaveThePacketAsItWas)
     VariantList notANumber = row;
     notANumber[1] = Variant("x");
     EXPECT_FALSE(messageOf<EVariantError>([&] { packet.appendRow(notANumber); }).isEmpty());
+    VariantList textThenNoBoolean = row;
+    textThenNoBoolean[5] = Variant("zz");
+    textThenNoBoolean[6] = Variant("x");
+    EXPECT_FALSE(messageOf<EVariantError>([&] { packet.appendRow(textThenNoBoolean); }).isEmpty());
     EXPECT_FALSE(messageOf<EDatabaseError>([&] { packet.appendRow({Variant(1)}); }).isEmpty());
     EXPECT_EQ(packet.rowCount(), 1);
     packet.appendRow(row);

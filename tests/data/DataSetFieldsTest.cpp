@@ -45,6 +45,55 @@ TEST(DataSetFields, DefaultFieldsFollowTheColumnsAndIgnoreLetterCase)
     EXPECT_EQ(ds.FieldCount(), 0) << "fields made from the columns go with the rows";
 }
 
+// A reopened dataset's fields are those of its new columns, whatever was done to the fields of
+// the last opening.
+TEST(DataSetFields, ReopenedDataSetFieldsAreAsNew)
+{
+    ServedDataSet served(contractRows());
+    TClientDataSet &ds = served.dataSet;
+    ds.Open();
+    TField *name = ds.FieldByName(QStringLiteral("nom_empl"));
+    name->SetDisplayLabel(QStringLiteral("Nombre"));
+    name->SetDisplayFormat(QStringLiteral("0.00"));
+    name->SetVisible(false);
+    name->SetFixedChar(false);
+    name->SetName(QStringLiteral("QryTestNOM_EMPL"));
+    ds.Close();
+
+    const struct {
+        const char *name;
+        QVector<ColumnDef> columns;
+    } cases[] = {
+        {"fewer columns", {{QStringLiteral("A"), ftInteger}, {QStringLiteral("nom_empl"), ftString, 6, true}}},
+        {"more columns",
+         {{QStringLiteral("A"), ftInteger}, {QStringLiteral("B"), ftFixedChar, 3}, {QStringLiteral("C"), ftFloat},
+          {QStringLiteral("D"), ftDateTime}, {QStringLiteral("E"), ftBoolean}, {QStringLiteral("F"), ftLargeint}}},
+        {"no columns", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        served.provider.setRows(QStringLiteral("Rows"), DataPacket(c.columns));
+        ds.Open();
+        ASSERT_EQ(ds.FieldCount(), c.columns.size());
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            const TField *field = ds.Fields()[i];
+            const ColumnDef &column = c.columns[i];
+            EXPECT_EQ(field->FieldName(), column.name);
+            EXPECT_EQ(field->DataType(), column.dataType);
+            EXPECT_EQ(field->Size(), column.size);
+            EXPECT_EQ(field->Required(), column.required);
+            EXPECT_EQ(field->FixedChar(), column.dataType == ftFixedChar);
+            EXPECT_EQ(field->DisplayLabel(), column.name);
+            EXPECT_TRUE(field->DisplayFormat().isEmpty());
+            EXPECT_TRUE(field->Visible());
+            EXPECT_TRUE(field->Name().isEmpty());
+            EXPECT_EQ(field->DataSet(), &ds);
+            EXPECT_EQ(field->Index(), i);
+        }
+        ds.Close();
+    }
+}
+
 TEST(DataSetFields, NullValuesReadAsEmptyAndZero)
 {
     ServedDataSet served(contractRows());

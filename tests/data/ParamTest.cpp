@@ -79,6 +79,25 @@ TEST(Params, LookupErrors)
     EXPECT_EQ(messageOf<EListError>([&] { params[-1]; }), QStringLiteral("List index out of bounds (-1)"));
 }
 
+TEST(Params, NamesIgnoreLetterCaseOnly)
+{
+    const struct {
+        const char *declared;
+        const char *wanted;
+        bool found;
+    } cases[] = {
+        {"codempr", "CodEmpr", true},   {"año", "AÑO", true},      {"p_1", "P_1", true},
+        {"a@", "a`", false},            {"a[", "a{", false},        {"a^", "a~", false},
+        {"codempr", "codemp", false},   {"cod", "codempr", false},  {"año", "ano", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wanted);
+        TParams params;
+        params.CreateParam(ftInteger, QString::fromUtf8(c.declared), ptInput);
+        EXPECT_EQ(params.FindParam(QString::fromUtf8(c.wanted)) != nullptr, c.found);
+    }
+}
+
 TEST(Params, CopiesAreIndependent)
 {
     TParams params;

@@ -148,6 +148,15 @@ TEST(StringListTest, TextGrownAfterEditsGivesTheLinesOfTheWholeText)
     EXPECT_EQ(list.Text(), QStringLiteral("a\r\n"));
 }
 
+TEST(StringListTest, TextTakenFromOneOfItsLines)
+{
+    TStringList list;
+    list.SetText(QStringLiteral("a b\r\nc\r\nd"));
+    list.SetText(list[1]);
+    EXPECT_EQ(list.lines(), (QStringList{"c"}));
+    EXPECT_EQ(list.Text(), QStringLiteral("c\r\n"));
+}
+
 TEST(StringListTest, EditingAndIndexBounds)
 {
     TStringList list;
