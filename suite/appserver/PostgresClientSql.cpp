@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,7 +315,8 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
                 packet = DataPacket(statement.columns);
             const int count = statement.columns.size();
             row.resize(count);
-            for (int r = 0; r < PQntuples(result); ++r) {
+            const int rows = PQntuples(result);
+            for (int r = 0; r < rows; ++r) {
                 qint64 bytes = 0;
                 for (int i = 0; i < count; ++i) {
                     const int length = PQgetlength(result, r, i);
@@ -328,10 +330,14 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
                     cancel(Stop::TooLarge);
                     break;
                 }
+                // The result's copy of a large value goes before the packet makes its own.
+                if (r == rows - 1)
+                    take(std::exchange(result, nullptr));
                 packet.appendRow(row);
             }
         }
-        take(result);
+        if (result)
+            take(result);
     }
     if (PQstatus(m_conn) != CONNECTION_OK)
         raiseLost();
