@@ -4,8 +4,10 @@
 #include "ValueStorage_p.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QList>
 #include <QSharedData>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -13,21 +15,25 @@
 namespace {
 
 // Values of varying length kept end to end in one buffer; ends[row] is where the row's value
-// stops, so a row costs one offset besides its units.
+// stops, so a row costs one offset besides its units. The buffer is a QList because it grows by
+// reallocation, which for a large buffer moves no bytes: a vector would hold its old and new
+// buffers at once at each growth.
 template <typename Unit>
 struct Runs
 {
-    std::vector<Unit> units;
+    QList<Unit> units;
     std::vector<uint32_t> ends;
 
     qsizetype begin(int row) const { return row == 0 ? 0 : ends[row - 1]; }
     qsizetype length(int row) const { return ends[row] - begin(row); }
-    const Unit *data(int row) const { return units.data() + begin(row); }
+    const Unit *data(int row) const { return units.constData() + begin(row); }
 
     void append(const Unit *first, qsizetype count)
     {
         checkRoom(count);
-        units.insert(units.end(), first, first + count);
+        const qsizetype at = units.size();
+        units.resize(at + count);
+        std::copy_n(first, count, units.data() + at);
         ends.push_back(static_cast<uint32_t>(units.size()));
     }
 
@@ -42,16 +48,16 @@ struct Runs
         const qsizetype delta = count - length(row);
         if (delta > 0)
             checkRoom(delta);
-        const auto at = units.begin() + begin(row);
-        units.erase(at, at + length(row));
-        units.insert(units.begin() + begin(row), first, first + count);
+        units.remove(begin(row), length(row));
+        units.insert(begin(row), count, Unit());
+        std::copy_n(first, count, units.data() + begin(row));
         for (std::size_t i = row; i < ends.size(); ++i)
             ends[i] = static_cast<uint32_t>(ends[i] + delta);
     }
 
     void checkRoom(qsizetype count) const
     {
-        if (units.size() + static_cast<std::size_t>(count) > std::numeric_limits<uint32_t>::max())
+        if (std::size_t(units.size()) + static_cast<std::size_t>(count) > std::numeric_limits<uint32_t>::max())
             throw EOutOfMemory(QStringLiteral("Column values exceed 4 GB"));
     }
 
@@ -181,6 +187,19 @@ struct ColumnValues
         return Variant::null();
     }
 
+    // get() without copying a text's or bytes' units.
+    Variant borrow(int row) const
+    {
+        if (nulls[row])
+            return Variant::null();
+        switch (storage) {
+        case ValueStorage::Text:
+            return Variant(QString::fromRawData(reinterpret_cast<const QChar *>(texts.data(row)), texts.length(row)));
+        case ValueStorage::Bytes: return Variant(QByteArray::fromRawData(bytes.data(row), bytes.length(row)));
+        default: return get(row);
+        }
+    }
+
     qint64 memoryUsage() const
     {
         qint64 total = qint64(nulls.capacity() / 8);
@@ -299,6 +318,11 @@ void DataPacket::appendRow(const VariantList &values)
 Variant DataPacket::value(int row, int column) const
 {
     return m_storage->column(row, column).get(row);
+}
+
+Variant DataPacket::borrowedValue(int row, int column) const
+{
+    return m_storage->column(row, column).borrow(row);
 }
 
 void DataPacket::setValue(int row, int column, const Variant &value)

@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 
+#include <optional>
+
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
@@ -17,20 +19,52 @@ constexpr int refusalTimeoutMs = 1000;
 // A client that sends nothing for this long has ended its burst of requests.
 constexpr int quietMs = 50;
 
-QByteArray handle(ServerSession &session, Wire::Request &request)
+// A reply to send: an encoded message, or rows, which are encoded as they go out so that the
+// server never holds them twice.
+struct Outgoing
+{
+    QByteArray message;
+    std::optional<DataPacket> rows = std::nullopt;
+    qint64 rowsSize = 0;
+};
+
+Outgoing handle(ServerSession &session, Wire::Request &request)
 {
     try {
         if (request.op == QLatin1String("call")) {
             const Variant result = session.call(request.method, request.args);
-            return Wire::encodeCallReply(result, request.args);
+            return {Wire::encodeCallReply(result, request.args)};
         }
-        if (request.op == QLatin1String("records"))
-            return Wire::encodeRecordsReply(session.getRecords(request.provider, request.text, request.params));
-        return Wire::encodeError(Exception(QStringLiteral("Operación desconocida: %1").arg(request.op)));
+        if (request.op == QLatin1String("records")) {
+            DataPacket rows = session.getRecords(request.provider, request.text, request.params);
+            const qint64 size = Wire::recordsReplySize(rows);
+            return {{}, std::move(rows), size};
+        }
+        return {Wire::encodeError(Exception(QStringLiteral("Operación desconocida: %1").arg(request.op)))};
     } catch (const Exception &error) {
-        return Wire::encodeError(error);
+        return {Wire::encodeError(error)};
     } catch (const std::exception &error) {
-        return Wire::encodeError(Exception(QString::fromLocal8Bit(error.what())));
+        return {Wire::encodeError(Exception(QString::fromLocal8Bit(error.what())))};
+    }
+}
+
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+bool send(FrameSocket &socket, const Outgoing &reply)
+{
+    if (!reply.rows)
+        return socket.write(reply.message, replyTimeoutMs);
+    const QDeadlineTimer deadline(replyTimeoutMs);
+    try {
+        return socket.beginFrame(reply.rowsSize) && Wire::writeRecordsReply(*reply.rows, [&](QByteArrayView piece) {
+                   return socket.writePart(piece, remainingMs(deadline));
+               });
+    } catch (const std::exception &) {
+        socket.close(); // a frame broken off halfway can only end the connection
+        return false;
     }
 }
 
@@ -50,11 +84,6 @@ QString peerAddress(int descriptor)
 void refuse(int descriptor, const QString &reason)
 {
     FrameSocket(descriptor).write(Wire::encodeError(Exception(reason)), refusalTimeoutMs);
-}
-
-int remainingMs(const QDeadlineTimer &deadline)
-{
-    return int(qMax<qint64>(0, deadline.remainingTime()));
 }
 
 } // namespace
@@ -192,13 +221,13 @@ void Listener::serve(Worker &worker)
                 break; // a peer that does not speak this transport gets nothing more
             }
             keepAlive.setRemainingTime(FrameSocket::keepAliveMs);
-            QByteArray reply = handle(session, request);
+            const Outgoing reply = handle(session, request);
             if (!loggedIn && session.isLoggedIn() && !takeSlot(worker)) {
                 socket.write(Wire::encodeError(Exception(QStringLiteral("El servidor de aplicaciones no admite más conexiones"))),
                              replyTimeoutMs);
                 break;
             }
-            if (!socket.write(reply, replyTimeoutMs))
+            if (!send(socket, reply))
                 break;
         }
     }

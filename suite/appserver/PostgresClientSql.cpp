@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -375,6 +376,10 @@ std::optional<SessionStanding> PostgresClientSql::readStanding()
 
 DataPacket PostgresClientSql::readRows(Statement &statement, const QString &text)
 {
+    const auto release = [this](PGresult *result) {
+        keepError(result);
+        PQclear(result);
+    };
     DataPacket packet;
     ReplyBudget budget(m_limits.replyLimitBytes);
     VariantList row;
@@ -387,7 +392,8 @@ DataPacket PostgresClientSql::readRows(Statement &statement, const QString &text
                 packet = DataPacket(statement.columns);
             const int count = statement.columns.size();
             row.resize(count);
-            for (int r = 0; r < PQntuples(result); ++r) {
+            const int rows = PQntuples(result);
+            for (int r = 0; r < rows; ++r) {
                 qint64 bytes = 0;
                 for (int i = 0; i < count; ++i) {
                     const int length = PQgetlength(result, r, i);
@@ -401,11 +407,14 @@ DataPacket PostgresClientSql::readRows(Statement &statement, const QString &text
                     cancel(Stop::TooLarge);
                     break;
                 }
+                // The result's copy of a large value goes before the packet makes its own.
+                if (r == rows - 1)
+                    release(std::exchange(result, nullptr));
                 packet.appendRow(row);
             }
         }
-        keepError(result);
-        PQclear(result);
+        if (result)
+            release(result);
         if (PQstatus(m_conn) != CONNECTION_OK)
             raiseLost();
     }

@@ -108,7 +108,8 @@ ColumnDef columnOfDeclaredType(const char *declared, int valueType)
     return column;
 }
 
-// A result value for its column, and what it adds to the reply.
+// A result value for its column, and what it adds to the reply. A blob's bytes are the engine's
+// own, valid until the next step: the packet takes its copy of them.
 Variant valueOf(sqlite3_stmt *statement, int i, const ColumnDef &column, qint64 &bytes)
 {
     if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
@@ -135,7 +136,7 @@ Variant valueOf(sqlite3_stmt *statement, int i, const ColumnDef &column, qint64 
         const void *data = sqlite3_column_blob(statement, i);
         const int size = sqlite3_column_bytes(statement, i);
         bytes += size + 5;
-        return QByteArray(static_cast<const char *>(data), size);
+        return QByteArray::fromRawData(static_cast<const char *>(data), size);
     }
     case ftDateTime:
         bytes += 9;

@@ -1,9 +1,12 @@
 #include "Wire.h"
 
+#include <QStringEncoder>
+
 #include <cbor.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace Wire {
@@ -21,15 +24,53 @@ enum Tag : quint64 {
 // Variant arrays nest; a message nesting deeper than this is refused rather than recursed into.
 constexpr int maxDepth = 32;
 
-// Writes CBOR items into a growing buffer with libcbor's encoders. Lengths are always definite.
+// The UTF-8 length of text as a stateless QStringEncoder writes it: a surrogate without its
+// pair becomes U+FFFD, three bytes.
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;
+        }
+    }
+    return length;
+}
+
+// Thrown through the encoder when its output refuses a piece.
+struct OutputStopped
+{
+};
+
+// Writes CBOR items with libcbor's encoders. Lengths are always definite. Without an output the
+// items gather in one growing buffer; with one, they go to it in pieces of about pieceBytes as
+// they are made, and a long string's bytes straight from where they lie, so that a message
+// never needs memory of its own size.
 class Encoder
 {
 public:
+    // Takes each piece, valid only during the call; false stops the encoding.
+    using Output = std::function<bool(QByteArrayView)>;
+    static constexpr qsizetype pieceBytes = 64 * 1024;
+
+    Encoder() = default;
+    explicit Encoder(Output output) : m_output(std::move(output)) {}
+
     QByteArray take()
     {
         m_bytes.truncate(m_size);
         return std::move(m_bytes);
     }
+    // Hands the last piece to the output.
+    void finish() { flush(); }
 
     void startMap(quint64 entries) { put(cbor_encode_map_start, size_t(entries)); }
     void startArray(quint64 entries) { put(cbor_encode_array_start, size_t(entries)); }
@@ -39,16 +80,28 @@ public:
         put(cbor_encode_string_start, size_t(key.size()));
         writeRaw(key.data(), key.size());
     }
-    void writeText(const QString &text)
+    // Converted piece by piece into the buffer; a piece never parts a surrogate pair, so each
+    // converts as it would within the whole.
+    void writeText(QStringView text)
     {
-        const QByteArray utf8 = text.toUtf8();
-        put(cbor_encode_string_start, size_t(utf8.size()));
-        writeRaw(utf8.constData(), utf8.size());
+        put(cbor_encode_string_start, size_t(utf8Length(text)));
+        constexpr qsizetype pieceUnits = pieceBytes / 4;
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype units = qMin(text.size() - at, pieceUnits);
+            if (at + units < text.size() && text[at + units - 1].isHighSurrogate())
+                --units;
+            reserve(3 * units);
+            QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            char *end = toUtf8.appendToBuffer(m_bytes.data() + m_size, text.sliced(at, units));
+            m_size = end - m_bytes.constData();
+            at += units;
+            flushWhenFull();
+        }
     }
-    void writeBytes(const QByteArray &bytes)
+    void writeBytes(QByteArrayView bytes)
     {
         put(cbor_encode_bytestring_start, size_t(bytes.size()));
-        writeRaw(bytes.constData(), bytes.size());
+        writeRaw(bytes.data(), bytes.size());
     }
     void writeInteger(qint64 value)
     {
@@ -126,13 +179,20 @@ private:
         reserve(9);
         m_size += qsizetype(encode(args..., reinterpret_cast<unsigned char *>(m_bytes.data()) + m_size,
                                    size_t(m_bytes.size() - m_size)));
+        flushWhenFull();
     }
 
     void writeRaw(const char *data, qsizetype size)
     {
+        if (m_output && size >= pieceBytes) {
+            flush();
+            give(QByteArrayView(data, size));
+            return;
+        }
         reserve(size);
         std::memcpy(m_bytes.data() + m_size, data, size_t(size));
         m_size += size;
+        flushWhenFull();
     }
 
     void reserve(qsizetype more)
@@ -141,6 +201,27 @@ private:
             m_bytes.resize(qMax(2 * m_bytes.size(), m_size + more + 256));
     }
 
+    void flushWhenFull()
+    {
+        if (m_output && m_size >= pieceBytes)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_size == 0)
+            return;
+        give(QByteArrayView(m_bytes.constData(), m_size));
+        m_size = 0;
+    }
+
+    void give(QByteArrayView piece)
+    {
+        if (!m_output(piece))
+            throw OutputStopped();
+    }
+
+    Output m_output;
     QByteArray m_bytes;
     qsizetype m_size = 0;
 };
@@ -492,8 +573,17 @@ void writePacket(Encoder &encoder, const DataPacket &packet)
     for (int row = 0; row < packet.rowCount(); ++row) {
         encoder.startArray(quint64(packet.columnCount()));
         for (int column = 0; column < packet.columnCount(); ++column)
-            encoder.writeVariant(packet.value(row, column));
+            encoder.writeVariant(packet.borrowedValue(row, column));
     }
+}
+
+void writeRecordsMessage(Encoder &encoder, const DataPacket &packet)
+{
+    encoder.startMap(2);
+    encoder.writeKey(QLatin1StringView("ok"));
+    encoder.writeBool(true);
+    encoder.writeKey(QLatin1StringView("packet"));
+    writePacket(encoder, packet);
 }
 
 ColumnDef readColumn(Decoder &decoder)
@@ -623,12 +713,30 @@ QByteArray encodeCallReply(const Variant &result, const VariantList &args)
 QByteArray encodeRecordsReply(const DataPacket &packet)
 {
     Encoder encoder;
-    encoder.startMap(2);
-    encoder.writeKey(QLatin1StringView("ok"));
-    encoder.writeBool(true);
-    encoder.writeKey(QLatin1StringView("packet"));
-    writePacket(encoder, packet);
+    writeRecordsMessage(encoder, packet);
     return encoder.take();
+}
+
+qint64 recordsReplySize(const DataPacket &packet)
+{
+    qint64 size = 0;
+    writeRecordsReply(packet, [&size](QByteArrayView piece) {
+        size += piece.size();
+        return true;
+    });
+    return size;
+}
+
+bool writeRecordsReply(const DataPacket &packet, const std::function<bool(QByteArrayView)> &output)
+{
+    Encoder encoder(output);
+    try {
+        writeRecordsMessage(encoder, packet);
+        encoder.finish();
+    } catch (const OutputStopped &) {
+        return false;
+    }
+    return true;
 }
 
 QByteArray encodeError(const Exception &error)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
 #include <memory>
 
 // The messages of the TCP transport: each is one CBOR map, written and read as a stream straight
@@ -45,6 +46,10 @@ QByteArray encodeCall(const QString &method, const VariantList &args);
 QByteArray encodeRecords(const QString &provider, const QString &commandText, const TParams &params);
 QByteArray encodeCallReply(const Variant &result, const VariantList &args);
 QByteArray encodeRecordsReply(const DataPacket &packet);
+// The same reply for rows too many to encode whole: its size in bytes, then its bytes handed to
+// output piece by piece, each valid only during the call; false once output answers false.
+qint64 recordsReplySize(const DataPacket &packet);
+bool writeRecordsReply(const DataPacket &packet, const std::function<bool(QByteArrayView)> &output);
 QByteArray encodeError(const Exception &error);
 
 // Both raise EMalformedMessage for bytes that are not exactly one message of this transport.

@@ -26,14 +26,36 @@ QString contractsText()
                           "ORDER BY A.NRO_CONT\r\n");
 }
 
+DataPacket openRows(SDCOMConnection &connection, const QString &provider, const QString &text)
+{
+    TClientDataSet rows;
+    rows.SetRemoteServer(&connection);
+    rows.SetProviderName(provider);
+    rows.SetCommandText(text);
+    rows.Open();
+    return rows.rows();
+}
+
 DataPacket openContracts(SDCOMConnection &connection)
 {
-    TClientDataSet contracts;
-    contracts.SetRemoteServer(&connection);
-    contracts.SetProviderName(QStringLiteral("DtsPNmContr"));
-    contracts.SetCommandText(contractsText());
-    contracts.Open();
-    return contracts.rows();
+    return openRows(connection, QStringLiteral("DtsPNmContr"), contractsText());
+}
+
+void expectSamePackets(const DataPacket &got, const DataPacket &expected)
+{
+    ASSERT_EQ(got.rowCount(), expected.rowCount());
+    ASSERT_EQ(got.columnCount(), expected.columnCount());
+    for (int c = 0; c < got.columnCount(); ++c) {
+        EXPECT_EQ(got.columns()[c].name, expected.columns()[c].name);
+        EXPECT_EQ(got.columns()[c].dataType, expected.columns()[c].dataType);
+        EXPECT_EQ(got.columns()[c].size, expected.columns()[c].size);
+        for (int r = 0; r < got.rowCount(); ++r) {
+            if (got.value(r, c) != expected.value(r, c)) {
+                ADD_FAILURE() << "differs at " << r << "," << c;
+                return;
+            }
+        }
+    }
 }
 
 class Transport : public testing::TestWithParam<Engine>
@@ -64,17 +86,15 @@ TEST_P(Transport, TcpGivesWhatTheInProcessServerGives)
     local.ComputerName = m_database->computerName();
     ASSERT_EQ(programLogin(local, QStringLiteral("ADMIN"), m_database->tokenOf("ADMIN")).code, 0);
     const DataPacket overTcp = openContracts(remote);
-    const DataPacket inProcess = openContracts(local);
     ASSERT_EQ(overTcp.rowCount(), 60);
-    ASSERT_EQ(overTcp.rowCount(), inProcess.rowCount());
-    ASSERT_EQ(overTcp.columnCount(), inProcess.columnCount());
-    for (int c = 0; c < overTcp.columnCount(); ++c) {
-        EXPECT_EQ(overTcp.columns()[c].name, inProcess.columns()[c].name);
-        EXPECT_EQ(overTcp.columns()[c].dataType, inProcess.columns()[c].dataType);
-        EXPECT_EQ(overTcp.columns()[c].size, inProcess.columns()[c].size);
-        for (int r = 0; r < overTcp.rowCount(); ++r)
-            EXPECT_EQ(overTcp.value(r, c), inProcess.value(r, c)) << r << "," << c;
-    }
+    expectSamePackets(overTcp, openContracts(local));
+
+    // Some 10 MB, far more than the socket takes at once: the reply leaves in many parts.
+    const QString large = QStringLiteral("SELECT A.NRO_CONT, B.NOM_EMPL, C.COD_EMPL FROM NM_CONTR A, BI_EMPLE B, NM_CONTR C "
+                                         "ORDER BY A.NRO_CONT, B.NOM_EMPL, C.COD_EMPL");
+    const DataPacket largeOverTcp = openRows(remote, QStringLiteral("DtsPTemporal"), large);
+    ASSERT_EQ(largeOverTcp.rowCount(), 60 * 60 * 60);
+    expectSamePackets(largeOverTcp, openRows(local, QStringLiteral("DtsPTemporal"), large));
 }
 
 TEST_P(Transport, SetAppserverRepointsTheConnection)

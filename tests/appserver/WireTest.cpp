@@ -101,6 +101,45 @@ TEST(Wire, RecordsRequestAndRowsCrossUnchanged)
     }
 }
 
+// Texts and bytes longer than a piece, a surrogate pair at every place a piece could end and
+// texts of every UTF-8 length: the reply written in pieces is the reply encoded whole.
+TEST(Wire, RowsWrittenInPiecesAreTheWholeReply)
+{
+    QString mixed;
+    while (mixed.size() < 100000)
+        mixed += QStringLiteral("a\u00f1\u20ac\U0001F4B6");
+    const QString lone = QStringLiteral("x") + QChar(0xD800) + u'y' + QChar(0xDC00) + QChar(0xD83D);
+    DataPacket packet({{QStringLiteral("T"), ftString, 0, false}, {QStringLiteral("B"), ftBlob, 0, false}});
+    packet.appendRow({mixed.mid(1), QByteArray(300000, '\x07')});
+    packet.appendRow({mixed, Variant::null()});
+    packet.appendRow({lone, QByteArray()});
+    for (int i = 0; i < 5000; ++i)
+        packet.appendRow({QStringLiteral("fila %1").arg(i), QByteArray::number(i)});
+
+    QByteArray pieces;
+    int calls = 0;
+    ASSERT_TRUE(Wire::writeRecordsReply(packet, [&](QByteArrayView piece) {
+        pieces += piece;
+        ++calls;
+        return true;
+    }));
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(pieces, Wire::encodeRecordsReply(packet));
+    EXPECT_EQ(Wire::recordsReplySize(packet), pieces.size());
+
+    const DataPacket rows = Wire::decodeReply(pieces).packet;
+    ASSERT_EQ(rows.rowCount(), packet.rowCount());
+    const QString replaced = QStringLiteral("x\ufffdy\ufffd\ufffd");
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        EXPECT_EQ(rows.value(r, 0), r == 2 ? Variant(replaced) : packet.value(r, 0)) << r;
+        EXPECT_EQ(rows.value(r, 1), packet.value(r, 1)) << r;
+    }
+
+    int offered = 0;
+    EXPECT_FALSE(Wire::writeRecordsReply(packet, [&](QByteArrayView) { return ++offered < 2; }));
+    EXPECT_EQ(offered, 2) << "nothing more is written once the output refuses";
+}
+
 TEST(Wire, ErrorsKeepTheirClassAndMessage)
 {
     const Wire::Reply reply = Wire::decodeReply(Wire::encodeError(EDatabaseError(QStringLiteral("no such table: x"))));
