@@ -5,13 +5,15 @@
 // where most contracts have history (March 2024) and one where few have (1 to 15 March), in
 // process and over TCP, on SQLite and (when ZORVAN_TEST_PG names a server) PostgreSQL. Against
 // it: one GROUP BY that computes the same table, and the same five sums as bare prepared
-// statements of the database's own library. Each walk checks its totals against the GROUP BY's.
+// statements of the database's own library (on PostgreSQL once as the owner and once as the
+// client reader, whose row policies the walk's statements meet too). Each walk checks its totals against the GROUP BY's.
 #include "dane/DTovrike.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "suite/appserver/AccountStore.h"
+#include "suite/appserver/ClientReaderRole.h"
 #include "suite/appserver/DemoData.h"
 #include "suite/appserver/SqlValues.h"
 #include "suite/mendrel/SDCOMConnection.h"
@@ -334,11 +336,16 @@ void groupBy(benchmark::State &state, Engine engine, int periodIndex)
     state.counters["contracts_with_rows"] = contracts;
 }
 
+// Whom the bare PostgreSQL statements log in as: the database's owner, whom no row policy
+// stops, or the client reader with the demo user's companies, under the same row policies as
+// the walk's statements.
+enum class BareRole { Owner, Reader };
+
 // The five sums of every contract as bare prepared statements of sqlite3 or libpq.
 class BareSums
 {
 public:
-    explicit BareSums(const BenchDatabase &db) : m_engine(db.location().engine)
+    BareSums(const BenchDatabase &db, BareRole role) : m_engine(db.location().engine)
     {
         const QStringList texts = {bareText(billedPieces, m_engine), bareText(prototypePieces("val_acum"), m_engine),
                                    bareText(prototypePieces("can_acum"), m_engine)};
@@ -352,12 +359,14 @@ public:
             return;
         }
         const DatabaseLocation &location = db.location();
-        const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                    .arg(location.host)
-                                    .arg(location.port)
-                                    .arg(location.databaseName, location.userName)
-                                    .toUtf8();
-        m_pg = PQconnectdb(info.constData());
+        QString info = QStringLiteral("host=%1 port=%2 dbname=%3 ").arg(location.host).arg(location.port).arg(location.databaseName);
+        if (role == BareRole::Owner)
+            info += QStringLiteral("user=%1").arg(location.userName);
+        else
+            info += QStringLiteral("user=%1 password='%2' options='-c %3=1,2,3'")
+                        .arg(location.clientReaderName(), DatabaseLocation::clientReaderPassword(),
+                             QLatin1String(companiesSetting));
+        m_pg = PQconnectdb(info.toUtf8().constData());
         for (int i = 0; i < texts.size(); ++i)
             PQclear(PQprepare(m_pg, QByteArray::number(i).constData(), texts[i].toUtf8().constData(), 0, nullptr));
     }
@@ -412,20 +421,20 @@ private:
     PGconn *m_pg = nullptr;
 };
 
-void bare(benchmark::State &state, Engine engine, int periodIndex)
+void bare(benchmark::State &state, Engine engine, BareRole role, int periodIndex)
 {
     if (skipWithoutEngine(state, engine))
         return;
     const Period &period = periods[periodIndex];
     BenchDatabase &db = database(engine);
-    BareSums sums(db);
+    BareSums sums(db, role);
     Figures figures;
     for (auto _ : state) {
         figures = Figures();
         const auto start = std::chrono::steady_clock::now();
         for (const Contract &contract : db.contracts())
             sums.addRow(figures, contract, period);
-        seconds()[key("bare", engine, "in_process", period)] =
+        seconds()[key(role == BareRole::Owner ? "bare" : "bare_reader", engine, "in_process", period)] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     benchmark::DoNotOptimize(figures);
@@ -439,8 +448,12 @@ void registerAll()
             const std::string period = periods[p].label;
             benchmark::RegisterBenchmark(("group_by/" + name + "/" + period).c_str(), groupBy, engine, p)
                 ->Unit(benchmark::kMillisecond)->Iterations(3);
-            benchmark::RegisterBenchmark(("bare/" + name + "/" + period).c_str(), bare, engine, p)
+            benchmark::RegisterBenchmark(("bare/" + name + "/" + period).c_str(), bare, engine, BareRole::Owner, p)
                 ->Unit(benchmark::kMillisecond)->Iterations(1);
+            if (engine == Engine::PostgreSQL)
+                benchmark::RegisterBenchmark(("bare_reader/" + name + "/" + period).c_str(), bare, engine,
+                                             BareRole::Reader, p)
+                    ->Unit(benchmark::kMillisecond)->Iterations(1);
             benchmark::RegisterBenchmark(("walk/" + name + "/in_process/" + period).c_str(), walk, engine, false, p)
                 ->Unit(benchmark::kMillisecond)->Iterations(1);
             benchmark::RegisterBenchmark(("walk/" + name + "/tcp/" + period).c_str(), walk, engine, true, p)
@@ -464,9 +477,11 @@ void printRatios()
             const std::string tcp = "walk/" + tail + "tcp/" + period.label;
             const std::string group = "group_by/" + tail + "in_process/" + period.label;
             const std::string bareSums = "bare/" + tail + "in_process/" + period.label;
+            const std::string readerSums = "bare_reader/" + tail + "in_process/" + period.label;
             ratio(in, group);
             ratio(bareSums, group);
             ratio(in, bareSums);
+            ratio(in, readerSums);
             ratio(tcp, in);
         }
     }
