@@ -316,14 +316,15 @@ public:
         throw EMalformedMessage(QStringLiteral("Mensaje mal formado"));
     }
 
-    // Visits each entry of a map, with the next item being the entry's value.
+    // Visits each entry of a map by its key's UTF-8 bytes, with the next item being the entry's
+    // value.
     template<typename Visit>
     void readMap(Visit visit)
     {
         const quint64 entries = take(Item::Kind::Map).number;
         for (quint64 i = 0; i < entries; ++i) {
-            const QString key = readText();
-            visit(key);
+            const Item key = take(Item::Kind::Text);
+            visit(QByteArrayView(key.data, qsizetype(key.length)));
         }
     }
 
@@ -622,12 +623,12 @@ DataPacket readPacket(Decoder &decoder)
     QVector<ColumnDef> columns;
     bool haveColumns = false;
     DataPacket packet;
-    decoder.readMap([&](const QString &key) {
-        if (key == QLatin1String("columns")) {
+    decoder.readMap([&](QByteArrayView key) {
+        if (key == "columns") {
             decoder.readArray([&] { columns.append(readColumn(decoder)); });
             packet = DataPacket(columns);
             haveColumns = true;
-        } else if (key == QLatin1String("rows")) {
+        } else if (key == "rows") {
             if (!haveColumns)
                 Decoder::malformed();
             VariantList values(columns.size());
@@ -755,18 +756,18 @@ QByteArray encodeError(const Exception &error)
 Request decodeRequest(QByteArrayView bytes)
 {
     return decodeWhole<Request>(bytes, [](Decoder &decoder, Request &request) {
-        decoder.readMap([&](const QString &key) {
-            if (key == QLatin1String("op"))
+        decoder.readMap([&](QByteArrayView key) {
+            if (key == "op")
                 request.op = decoder.readText();
-            else if (key == QLatin1String("method"))
+            else if (key == "method")
                 request.method = decoder.readText();
-            else if (key == QLatin1String("args"))
+            else if (key == "args")
                 request.args = decoder.readVariants();
-            else if (key == QLatin1String("provider"))
+            else if (key == "provider")
                 request.provider = decoder.readText();
-            else if (key == QLatin1String("text"))
+            else if (key == "text")
                 request.text = decoder.readText();
-            else if (key == QLatin1String("params"))
+            else if (key == "params")
                 request.params = readParams(decoder);
             else
                 decoder.skip();
@@ -777,18 +778,18 @@ Request decodeRequest(QByteArrayView bytes)
 Reply decodeReply(QByteArrayView bytes)
 {
     return decodeWhole<Reply>(bytes, [](Decoder &decoder, Reply &reply) {
-        decoder.readMap([&](const QString &key) {
-            if (key == QLatin1String("ok"))
+        decoder.readMap([&](QByteArrayView key) {
+            if (key == "ok")
                 reply.ok = decoder.readBool();
-            else if (key == QLatin1String("result"))
+            else if (key == "result")
                 reply.result = decoder.readVariant();
-            else if (key == QLatin1String("args"))
+            else if (key == "args")
                 reply.args = decoder.readVariants();
-            else if (key == QLatin1String("packet"))
+            else if (key == "packet")
                 reply.packet = readPacket(decoder);
-            else if (key == QLatin1String("class"))
+            else if (key == "class")
                 reply.errorClass = decoder.readText();
-            else if (key == QLatin1String("message"))
+            else if (key == "message")
                 reply.errorMessage = decoder.readText();
             else
                 decoder.skip();
