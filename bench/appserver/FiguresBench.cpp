@@ -147,10 +147,8 @@ public:
             m_server.terminate();
             m_server.waitForFinished(10000);
         }
-        if (m_location.engine == Engine::PostgreSQL) {
-            SqlConnection(TestDatabase::postgresBase(), SqlConnection::Access::ReadWrite)
-                .execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_location.databaseName));
-        }
+        if (m_location.engine == Engine::PostgreSQL)
+            TestDatabase::dropPostgres(m_location);
     }
 
     const DatabaseLocation &location() const { return m_location; }

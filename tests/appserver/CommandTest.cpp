@@ -171,11 +171,7 @@ public:
         SqlConnection(TestDatabase::postgresBase(), SqlConnection::Access::ReadWrite)
             .execute(QStringLiteral("CREATE DATABASE %1").arg(m_location.databaseName));
     }
-    ~EmptyPostgres()
-    {
-        SqlConnection(TestDatabase::postgresBase(), SqlConnection::Access::ReadWrite)
-            .execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_location.databaseName));
-    }
+    ~EmptyPostgres() { TestDatabase::dropPostgres(m_location); }
     EmptyPostgres(const EmptyPostgres &) = delete;
     EmptyPostgres &operator=(const EmptyPostgres &) = delete;
 

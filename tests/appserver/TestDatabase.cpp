@@ -53,12 +53,18 @@ TestDatabase::~TestDatabase()
     m_admin.reset();
     if (m_location.engine == Engine::PostgreSQL) {
         try {
-            SqlConnection(postgresBase(), SqlConnection::Access::ReadWrite)
-                .execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_location.databaseName));
+            dropPostgres(m_location);
         } catch (const Exception &) {
             // A database left behind dies with the throw-away server.
         }
     }
+}
+
+void TestDatabase::dropPostgres(const DatabaseLocation &location)
+{
+    SqlConnection server(postgresBase(), SqlConnection::Access::ReadWrite);
+    server.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(location.databaseName));
+    server.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(location.clientReaderName()));
 }
 
 QString TestDatabase::computerNameOf(const DatabaseLocation &location)

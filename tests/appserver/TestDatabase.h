@@ -34,6 +34,8 @@ public:
     // The PostgreSQL server ZORVAN_TEST_PG names ("host=... port=... dbname=... user=..."), on
     // its own database.
     static DatabaseLocation postgresBase();
+    // Drops a PostgreSQL database and its client reader role, whoever still uses them.
+    static void dropPostgres(const DatabaseLocation &location);
 
 private:
     QTemporaryDir m_folder;
