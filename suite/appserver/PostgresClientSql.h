@@ -27,7 +27,7 @@ public:
     PostgresClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits);
     ~PostgresClientSql() override;
 
-    DataPacket run(const QString &text, const TParams &params) override;
+    void run(const QString &text, const TParams &params, RowSink &rows) override;
     bool isLost() const override { return m_lost; }
 
 private:
@@ -46,7 +46,7 @@ private:
     // The results of the pipeline, in their order: the standing (none when it failed), then the
     // statement's rows; the first error is kept.
     std::optional<SessionStanding> readStanding();
-    DataPacket readRows(Statement &statement, const QString &text);
+    void readRows(Statement &statement, const QString &text, RowSink &rows);
     void keepError(const pg_result *result);
     // The next result of the pipeline, waiting for it while watching the client and the time.
     pg_result *next();
