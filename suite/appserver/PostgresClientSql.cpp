@@ -228,8 +228,8 @@ void PostgresClientSql::raise(const QString &message, const QByteArray &state)
     switch (m_stop) {
     case Stop::ClientGone:
         throw EDatabaseError(clientGoneMessage());
-    case Stop::TooLarge:
-        ReplyBudget::refuse(m_limits.replyLimitBytes);
+    case Stop::RowFailed:
+        std::rethrow_exception(m_rowFailure);
     case Stop::Timeout:
         throw EDatabaseError(statementTimeoutMessage(m_limits.statementTimeoutMs));
     case Stop::None:
@@ -328,6 +328,7 @@ void PostgresClientSql::run(const QString &text, const TParams &params, RowSink 
     Statement &statement = statementFor(text);
     const QVariantList values = boundValues(statement.parsed, params);
     m_stop = Stop::None;
+    m_rowFailure = nullptr;
     m_error.clear();
     m_errorState.clear();
     m_deadline = QDeadlineTimer(m_limits.statementTimeoutMs + deadlineGraceMs);
@@ -397,25 +398,28 @@ void PostgresClientSql::readRows(Statement &statement, const QString &text, RowS
             const int count = int(statement.columns.size());
             const int tuples = PQntuples(result);
             for (int r = 0; r < tuples; ++r) {
-                qint64 bytes = 0;
-                for (int i = 0; i < count; ++i)
-                    bytes += PQgetlength(result, r, i) + 5;
+                // The rest of the statement's results are read and dropped after a failure, so
+                // that the connection is ready for the next one.
                 try {
+                    qint64 bytes = 0;
+                    for (int i = 0; i < count; ++i)
+                        bytes += PQgetlength(result, r, i) + 5;
                     budget.spend(bytes);
-                } catch (const EDatabaseError &) {
-                    cancel(Stop::TooLarge);
+                    for (int i = 0; i < count; ++i) {
+                        if (PQgetisnull(result, r, i))
+                            rows.value(Variant::null());
+                        else
+                            giveValue(PQgetvalue(result, r, i), PQgetlength(result, r, i), statement.columns[i], rows);
+                    }
+                    // The result's copy of a large value goes before the row is taken.
+                    if (r == tuples - 1)
+                        release(std::exchange(result, nullptr));
+                    rows.endRow();
+                } catch (...) {
+                    m_rowFailure = std::current_exception();
+                    cancel(Stop::RowFailed);
                     break;
                 }
-                for (int i = 0; i < count; ++i) {
-                    if (PQgetisnull(result, r, i))
-                        rows.value(Variant::null());
-                    else
-                        giveValue(PQgetvalue(result, r, i), PQgetlength(result, r, i), statement.columns[i], rows);
-                }
-                // The result's copy of a large value goes before the row is taken.
-                if (r == tuples - 1)
-                    release(std::exchange(result, nullptr));
-                rows.endRow();
             }
         }
         if (result)

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 
+#include <exception>
 #include <optional>
 
 
@@ -38,7 +39,9 @@ private:
         QVector<ColumnDef> columns;
         bool described = false;
     };
-    enum class Stop { None, Timeout, ClientGone, TooLarge };
+    // Why the server stopped a statement; RowFailed: a row could not be taken (over the reply's
+    // limit, a value that does not convert), m_rowFailure says why.
+    enum class Stop { None, Timeout, ClientGone, RowFailed };
 
     Statement &statementFor(const QString &text);
     void send(const Statement &statement, const QVariantList &values);
@@ -63,5 +66,6 @@ private:
     Stop m_stop = Stop::None;
     QString m_error;
     QByteArray m_errorState;
+    std::exception_ptr m_rowFailure;
     bool m_lost = false;
 };
