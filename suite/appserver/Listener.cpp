@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 
-
 #include <arpa/inet.h>
 #include <sys/socket.h>
 

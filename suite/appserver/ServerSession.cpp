@@ -297,8 +297,10 @@ void ServerSession::providerRecords(const QString &providerName, const QString &
     // The statement itself looks at the session's standing, as it reads the database.
     requireLoggedIn();
     const Provider &provider = findProvider(providerName);
-    if (!provider.serverSql)
-        return runStatement(commandText, params, rows);
+    if (!provider.serverSql) {
+        runStatement(commandText, params, rows);
+        return;
+    }
     const TParam *company = params.FindParam(QStringLiteral("PSM_COD_EMPR"));
     if (!company || company->IsNull())
         throw EDatabaseError(QStringLiteral("Falta el valor del parámetro PSM_COD_EMPR"));
