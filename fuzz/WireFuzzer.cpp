@@ -3,7 +3,8 @@
 #include "suite/appserver/Wire.h"
 
 // Bytes from the network: decoding either gives a message or refuses it as malformed, and a
-// decoded message encodes and decodes again to the same shape.
+// decoded message encodes and decodes again to the same shape. The same bytes as texts an engine
+// yields, encoded straight into a reply, make the reply of the packet they make.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -21,5 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(again.packet.columnCount() == reply.packet.columnCount());
     } catch (const Wire::EMalformedMessage &) {
     }
+    const QVector<ColumnDef> columns = {{QStringLiteral("T"), ftString, 0, false},
+                                        {QStringLiteral("F"), ftFixedChar, 40, false}};
+    PacketRows packet;
+    Wire::RecordsReplyWriter writer;
+    for (RowSink *rows : std::initializer_list<RowSink *>{&packet, &writer}) {
+        rows->start(columns);
+        rows->text(bytes);
+        rows->text(bytes);
+        rows->endRow();
+    }
+    FUZZ_CHECK(writer.take().bytes().toByteArray() == Wire::encodeRecordsReply(packet.take()));
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "AccountStore.h"
 #include "ClientStatement.h"
 #include "DatabaseLocation.h"
-#include "platform/data/DataPacket.h"
+#include "RowSink.h"
 #include "platform/data/Param.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -32,6 +32,7 @@ ZORVAN_DECLARE_EXCEPTION(ESessionEnded, EDatabaseError)
 // A session's own connection for client SQL: each text is checked to be one SELECT, prepared
 // once and kept by its text, and run read-only with its parameters bound by name, after a look
 // at the session's standing as the statement reads the database (ESessionEnded when it ended).
+// Rows go to the sink as the engine yields them; after a failure the sink holds part of them.
 // Failures raise EDatabaseError with the database's message, or one of ours for a cancelled
 // statement or a reply over the limit.
 class ClientSql
@@ -39,7 +40,7 @@ class ClientSql
 public:
     virtual ~ClientSql() = default;
 
-    virtual DataPacket run(const QString &text, const TParams &params) = 0;
+    virtual void run(const QString &text, const TParams &params, RowSink &rows) = 0;
     // True once the connection to the database was lost; the session then opens a new one.
     virtual bool isLost() const = 0;
     // Told when the session's client has gone quiet: gives back what a burst of statements shared.

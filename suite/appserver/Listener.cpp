@@ -7,8 +7,6 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 
-#include <optional>
-
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
@@ -19,16 +17,8 @@ constexpr int refusalTimeoutMs = 1000;
 // A client that sends nothing for this long has ended its burst of requests.
 constexpr int quietMs = 50;
 
-// A reply to send: an encoded message, or rows, which are encoded as they go out so that the
-// server never holds them twice.
-struct Outgoing
-{
-    QByteArray message;
-    std::optional<DataPacket> rows = std::nullopt;
-    qint64 rowsSize = 0;
-};
-
-Outgoing handle(ServerSession &session, Wire::Request &request)
+// Rows are encoded as the engine yields them, so that the server holds their reply once.
+Wire::Message handle(ServerSession &session, Wire::Request &request)
 {
     try {
         if (request.op == QLatin1String("call")) {
@@ -36,9 +26,9 @@ Outgoing handle(ServerSession &session, Wire::Request &request)
             return {Wire::encodeCallReply(result, request.args)};
         }
         if (request.op == QLatin1String("records")) {
-            DataPacket rows = session.getRecords(request.provider, request.text, request.params);
-            const qint64 size = Wire::recordsReplySize(rows);
-            return {{}, std::move(rows), size};
+            Wire::RecordsReplyWriter rows;
+            session.getRecords(request.provider, request.text, request.params, rows);
+            return rows.take();
         }
         return {Wire::encodeError(Exception(QStringLiteral("Operación desconocida: %1").arg(request.op)))};
     } catch (const Exception &error) {
@@ -51,21 +41,6 @@ Outgoing handle(ServerSession &session, Wire::Request &request)
 int remainingMs(const QDeadlineTimer &deadline)
 {
     return int(qMax<qint64>(0, deadline.remainingTime()));
-}
-
-bool send(FrameSocket &socket, const Outgoing &reply)
-{
-    if (!reply.rows)
-        return socket.write(reply.message, replyTimeoutMs);
-    const QDeadlineTimer deadline(replyTimeoutMs);
-    try {
-        return socket.beginFrame(reply.rowsSize) && Wire::writeRecordsReply(*reply.rows, [&](QByteArrayView piece) {
-                   return socket.writePart(piece, remainingMs(deadline));
-               });
-    } catch (const std::exception &) {
-        socket.close(); // a frame broken off halfway can only end the connection
-        return false;
-    }
 }
 
 QString peerAddress(int descriptor)
@@ -221,13 +196,13 @@ void Listener::serve(Worker &worker)
                 break; // a peer that does not speak this transport gets nothing more
             }
             keepAlive.setRemainingTime(FrameSocket::keepAliveMs);
-            const Outgoing reply = handle(session, request);
+            const Wire::Message reply = handle(session, request);
             if (!loggedIn && session.isLoggedIn() && !takeSlot(worker)) {
                 socket.write(Wire::encodeError(Exception(QStringLiteral("El servidor de aplicaciones no admite más conexiones"))),
                              replyTimeoutMs);
                 break;
             }
-            if (!send(socket, reply))
+            if (!socket.write(reply.bytes(), replyTimeoutMs))
                 break;
         }
     }

@@ -86,29 +86,34 @@ ColumnDef columnOfType(Oid type, int modifier)
     }
 }
 
-// A value in PostgreSQL's text form for its column.
-Variant valueOf(const char *text, int length, const ColumnDef &column)
+// A value in PostgreSQL's text form for its column, to the sink; read during the call only.
+void giveValue(const char *text, int length, const ColumnDef &column, RowSink &rows)
 {
     switch (column.dataType) {
     case ftSmallint:
-        return static_cast<int16_t>(std::strtol(text, nullptr, 10));
+        rows.value(static_cast<int16_t>(std::strtol(text, nullptr, 10)));
+        return;
     case ftInteger:
-        return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+        rows.value(static_cast<int32_t>(std::strtol(text, nullptr, 10)));
+        return;
     case ftLargeint:
-        return static_cast<int64_t>(std::strtoll(text, nullptr, 10));
+        rows.value(static_cast<int64_t>(std::strtoll(text, nullptr, 10)));
+        return;
     case ftFloat:
-        return std::strtod(text, nullptr);
+        rows.value(std::strtod(text, nullptr));
+        return;
     case ftBoolean:
-        return text[0] == 't';
+        rows.value(text[0] == 't');
+        return;
     case ftBlob:
         // bytea_output is hex: "\x" and two digits a byte.
-        return QByteArray::fromHex(QByteArray::fromRawData(text + 2, qMax(0, length - 2)));
+        rows.hexBytes(QByteArrayView(text + 2, qMax(0, length - 2)));
+        return;
     case ftDateTime:
-        return Variant::fromDate(dateTimeFromSql(QString::fromLatin1(text, length)));
-    case ftFixedChar:
-        return QString::fromUtf8(text, length).leftJustified(column.size, u' ');
+        rows.value(Variant::fromDate(dateTimeFromSql(QString::fromLatin1(text, length))));
+        return;
     default:
-        return QString::fromUtf8(text, length);
+        rows.text(QByteArrayView(text, length));
     }
 }
 
@@ -223,8 +228,8 @@ void PostgresClientSql::raise(const QString &message, const QByteArray &state)
     switch (m_stop) {
     case Stop::ClientGone:
         throw EDatabaseError(clientGoneMessage());
-    case Stop::TooLarge:
-        ReplyBudget::refuse(m_limits.replyLimitBytes);
+    case Stop::RowFailed:
+        std::rethrow_exception(m_rowFailure);
     case Stop::Timeout:
         throw EDatabaseError(statementTimeoutMessage(m_limits.statementTimeoutMs));
     case Stop::None:
@@ -318,11 +323,12 @@ void PostgresClientSql::describe(Statement &statement, const PGresult *result, c
     statement.described = true;
 }
 
-DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
+void PostgresClientSql::run(const QString &text, const TParams &params, RowSink &rows)
 {
     Statement &statement = statementFor(text);
     const QVariantList values = boundValues(statement.parsed, params);
     m_stop = Stop::None;
+    m_rowFailure = nullptr;
     m_error.clear();
     m_errorState.clear();
     m_deadline = QDeadlineTimer(m_limits.statementTimeoutMs + deadlineGraceMs);
@@ -330,7 +336,7 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
     const std::optional<SessionStanding> standing = readStanding();
     // Rows come one at a time from here on.
     PQsetSingleRowMode(m_conn);
-    DataPacket packet = readRows(statement, text);
+    readRows(statement, text, rows);
     PGresult *sync = next();
     const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
     PQclear(sync);
@@ -342,7 +348,6 @@ DataPacket PostgresClientSql::run(const QString &text, const TParams &params)
         throw ESessionEnded(sessionEndedMessage(*standing, m_limits.userCode));
     if (!m_error.isEmpty() || m_stop != Stop::None)
         raise(m_error, m_errorState);
-    return packet;
 }
 
 void PostgresClientSql::keepError(const PGresult *result)
@@ -374,43 +379,47 @@ std::optional<SessionStanding> PostgresClientSql::readStanding()
     return standing;
 }
 
-DataPacket PostgresClientSql::readRows(Statement &statement, const QString &text)
+void PostgresClientSql::readRows(Statement &statement, const QString &text, RowSink &rows)
 {
     const auto release = [this](PGresult *result) {
         keepError(result);
         PQclear(result);
     };
-    DataPacket packet;
+    bool started = false;
     ReplyBudget budget(m_limits.replyLimitBytes);
-    VariantList row;
     for (PGresult *result = next(); result; result = next()) {
         const ExecStatusType status = PQresultStatus(result);
         if ((status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) && m_error.isEmpty() && m_stop == Stop::None) {
             if (!statement.described)
                 describe(statement, result, text);
-            if (packet.columnCount() == 0 && !statement.columns.isEmpty())
-                packet = DataPacket(statement.columns);
-            const int count = statement.columns.size();
-            row.resize(count);
-            const int rows = PQntuples(result);
-            for (int r = 0; r < rows; ++r) {
-                qint64 bytes = 0;
-                for (int i = 0; i < count; ++i) {
-                    const int length = PQgetlength(result, r, i);
-                    bytes += length + 5;
-                    row[i] = PQgetisnull(result, r, i) ? Variant::null()
-                                                       : valueOf(PQgetvalue(result, r, i), length, statement.columns[i]);
-                }
+            if (!started)
+                rows.start(statement.columns);
+            started = true;
+            const int count = int(statement.columns.size());
+            const int tuples = PQntuples(result);
+            for (int r = 0; r < tuples; ++r) {
+                // The rest of the statement's results are read and dropped after a failure, so
+                // that the connection is ready for the next one.
                 try {
+                    qint64 bytes = 0;
+                    for (int i = 0; i < count; ++i)
+                        bytes += PQgetlength(result, r, i) + 5;
                     budget.spend(bytes);
-                } catch (const EDatabaseError &) {
-                    cancel(Stop::TooLarge);
+                    for (int i = 0; i < count; ++i) {
+                        if (PQgetisnull(result, r, i))
+                            rows.value(Variant::null());
+                        else
+                            giveValue(PQgetvalue(result, r, i), PQgetlength(result, r, i), statement.columns[i], rows);
+                    }
+                    // The result's copy of a large value goes before the row is taken.
+                    if (r == tuples - 1)
+                        release(std::exchange(result, nullptr));
+                    rows.endRow();
+                } catch (...) {
+                    m_rowFailure = std::current_exception();
+                    cancel(Stop::RowFailed);
                     break;
                 }
-                // The result's copy of a large value goes before the packet makes its own.
-                if (r == rows - 1)
-                    release(std::exchange(result, nullptr));
-                packet.appendRow(row);
             }
         }
         if (result)
@@ -418,5 +427,4 @@ DataPacket PostgresClientSql::readRows(Statement &statement, const QString &text
         if (PQstatus(m_conn) != CONNECTION_OK)
             raiseLost();
     }
-    return packet;
 }

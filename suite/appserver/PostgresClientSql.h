@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 
+#include <exception>
 #include <optional>
 
 
@@ -27,7 +28,7 @@ public:
     PostgresClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits);
     ~PostgresClientSql() override;
 
-    DataPacket run(const QString &text, const TParams &params) override;
+    void run(const QString &text, const TParams &params, RowSink &rows) override;
     bool isLost() const override { return m_lost; }
 
 private:
@@ -38,7 +39,9 @@ private:
         QVector<ColumnDef> columns;
         bool described = false;
     };
-    enum class Stop { None, Timeout, ClientGone, TooLarge };
+    // Why the server stopped a statement; RowFailed: a row could not be taken (over the reply's
+    // limit, a value that does not convert), m_rowFailure says why.
+    enum class Stop { None, Timeout, ClientGone, RowFailed };
 
     Statement &statementFor(const QString &text);
     void send(const Statement &statement, const QVariantList &values);
@@ -46,7 +49,7 @@ private:
     // The results of the pipeline, in their order: the standing (none when it failed), then the
     // statement's rows; the first error is kept.
     std::optional<SessionStanding> readStanding();
-    DataPacket readRows(Statement &statement, const QString &text);
+    void readRows(Statement &statement, const QString &text, RowSink &rows);
     void keepError(const pg_result *result);
     // The next result of the pipeline, waiting for it while watching the client and the time.
     pg_result *next();
@@ -63,5 +66,6 @@ private:
     Stop m_stop = Stop::None;
     QString m_error;
     QByteArray m_errorState;
+    std::exception_ptr m_rowFailure;
     bool m_lost = false;
 };

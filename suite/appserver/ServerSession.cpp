@@ -278,19 +278,29 @@ Variant ServerSession::noteFunction(const QString &name, const Variant &dataIn, 
     return int32_t(0);
 }
 
-DataPacket ServerSession::getRecords(const QString &providerName, const QString &commandText, const TParams &params)
+void ServerSession::getRecords(const QString &providerName, const QString &commandText, const TParams &params,
+                               RowSink &rows)
 {
-    return guarded([&] { return providerRecords(providerName, commandText, params); });
+    guarded([&] { providerRecords(providerName, commandText, params, rows); });
 }
 
-DataPacket ServerSession::providerRecords(const QString &providerName, const QString &commandText,
-                                          const TParams &params)
+DataPacket ServerSession::getRecords(const QString &providerName, const QString &commandText, const TParams &params)
+{
+    PacketRows rows;
+    getRecords(providerName, commandText, params, rows);
+    return rows.take();
+}
+
+void ServerSession::providerRecords(const QString &providerName, const QString &commandText, const TParams &params,
+                                    RowSink &rows)
 {
     // The statement itself looks at the session's standing, as it reads the database.
     requireLoggedIn();
     const Provider &provider = findProvider(providerName);
-    if (!provider.serverSql)
-        return runStatement(commandText, params);
+    if (!provider.serverSql) {
+        runStatement(commandText, params, rows);
+        return;
+    }
     const TParam *company = params.FindParam(QStringLiteral("PSM_COD_EMPR"));
     if (!company || company->IsNull())
         throw EDatabaseError(QStringLiteral("Falta el valor del parámetro PSM_COD_EMPR"));
@@ -298,7 +308,7 @@ DataPacket ServerSession::providerRecords(const QString &providerName, const QSt
         throw EDatabaseError(QStringLiteral("El usuario %1 no tiene acceso a la empresa %2")
                                  .arg(m_user)
                                  .arg(company->Value().toInt()));
-    return runStatement(QString::fromLatin1(provider.serverSql), params);
+    runStatement(QString::fromLatin1(provider.serverSql), params, rows);
 }
 
 ClientSql &ServerSession::clientSql()
@@ -317,10 +327,10 @@ void ServerSession::idle()
         m_clientSql->release();
 }
 
-DataPacket ServerSession::runStatement(const QString &text, const TParams &params)
+void ServerSession::runStatement(const QString &text, const TParams &params, RowSink &rows)
 {
     try {
-        return clientSql().run(text, params);
+        clientSql().run(text, params, rows);
     } catch (const ESessionEnded &ended) {
         endSession(ended.message());
     }

@@ -44,7 +44,9 @@ public:
     // Raise EDatabaseError when the database cannot be opened.
     Variant call(const QString &method, VariantList &args);
     // Rows of a provider: the server's own statement, or the client's SELECT with its
-    // parameters bound by name. Raises EDatabaseError.
+    // parameters bound by name. Raises EDatabaseError. The rows go to the sink as the engine
+    // yields them, or are gathered into a packet.
+    void getRecords(const QString &providerName, const QString &commandText, const TParams &params, RowSink &rows);
     DataPacket getRecords(const QString &providerName, const QString &commandText, const TParams &params);
 
     bool isLoggedIn() const { return m_loggedIn; }
@@ -58,7 +60,8 @@ private:
     template<typename Work>
     auto guarded(Work work) -> decltype(work());
     Variant dispatch(const QString &method, VariantList &args);
-    DataPacket providerRecords(const QString &providerName, const QString &commandText, const TParams &params);
+    void providerRecords(const QString &providerName, const QString &commandText, const TParams &params,
+                         RowSink &rows);
     Variant programLogin(VariantList &args);
     Variant assignCompany(VariantList &args);
     Variant recordExit(VariantList &args);
@@ -72,7 +75,7 @@ private:
     // Logs the session out and refuses the request with the reason.
     [[noreturn]] void endSession(const QString &reason);
 
-    DataPacket runStatement(const QString &text, const TParams &params);
+    void runStatement(const QString &text, const TParams &params, RowSink &rows);
     ClientSql &clientSql();
 
     DatabaseLocation m_location;

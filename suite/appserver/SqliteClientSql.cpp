@@ -108,45 +108,63 @@ ColumnDef columnOfDeclaredType(const char *declared, int valueType)
     return column;
 }
 
-// A result value for its column, and what it adds to the reply. A blob's bytes are the engine's
-// own, valid until the next step: the packet takes its copy of them.
-Variant valueOf(sqlite3_stmt *statement, int i, const ColumnDef &column, qint64 &bytes)
+// What a result value adds to the reply.
+qint64 replyBytes(sqlite3_stmt *statement, int i, const ColumnDef &column)
+{
+    if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+        return 1;
+    switch (column.dataType) {
+    case ftSmallint:
+        return 3;
+    case ftInteger:
+        return 5;
+    case ftLargeint:
+    case ftFloat:
+    case ftDateTime:
+        return 9;
+    case ftBoolean:
+        return 1;
+    default:
+        return sqlite3_column_bytes(statement, i) + 5;
+    }
+}
+
+// A result value for its column, to the sink. Texts and blobs are the engine's own, valid until
+// the next step.
+void giveValue(sqlite3_stmt *statement, int i, const ColumnDef &column, RowSink &rows)
 {
     if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
-        bytes += 1;
-        return Variant::null();
+        rows.value(Variant::null());
+        return;
     }
     switch (column.dataType) {
     case ftSmallint:
-        bytes += 3;
-        return static_cast<int16_t>(sqlite3_column_int(statement, i));
+        rows.value(static_cast<int16_t>(sqlite3_column_int(statement, i)));
+        return;
     case ftInteger:
-        bytes += 5;
-        return static_cast<int32_t>(sqlite3_column_int(statement, i));
+        rows.value(static_cast<int32_t>(sqlite3_column_int(statement, i)));
+        return;
     case ftLargeint:
-        bytes += 9;
-        return static_cast<int64_t>(sqlite3_column_int64(statement, i));
+        rows.value(static_cast<int64_t>(sqlite3_column_int64(statement, i)));
+        return;
     case ftFloat:
-        bytes += 9;
-        return sqlite3_column_double(statement, i);
+        rows.value(sqlite3_column_double(statement, i));
+        return;
     case ftBoolean:
-        bytes += 1;
-        return sqlite3_column_int(statement, i) != 0;
+        rows.value(sqlite3_column_int(statement, i) != 0);
+        return;
     case ftBlob: {
         const void *data = sqlite3_column_blob(statement, i);
-        const int size = sqlite3_column_bytes(statement, i);
-        bytes += size + 5;
-        return QByteArray::fromRawData(static_cast<const char *>(data), size);
+        rows.bytes(QByteArrayView(static_cast<const char *>(data), sqlite3_column_bytes(statement, i)));
+        return;
     }
     case ftDateTime:
-        bytes += 9;
-        return Variant::fromDate(dateTimeFromSql(text(statement, i)));
-    case ftFixedChar:
-        bytes += sqlite3_column_bytes(statement, i) + 5;
-        return text(statement, i).leftJustified(column.size, u' ');
-    default:
-        bytes += sqlite3_column_bytes(statement, i) + 5;
-        return text(statement, i);
+        rows.value(Variant::fromDate(dateTimeFromSql(text(statement, i))));
+        return;
+    default: {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+        rows.text(QByteArrayView(data, sqlite3_column_bytes(statement, i)));
+    }
     }
 }
 
@@ -419,7 +437,7 @@ void SqliteClientSql::describeColumns(Statement &statement, bool hasRow)
     }
 }
 
-DataPacket SqliteClientSql::fetch(Statement &statement)
+void SqliteClientSql::fetch(Statement &statement, RowSink &rows)
 {
     sqlite3_stmt *handle = statement.handle;
     int stepped = sqlite3_step(handle);
@@ -427,24 +445,24 @@ DataPacket SqliteClientSql::fetch(Statement &statement)
         raise(stepped);
     if (!statement.columnsKnown)
         describeColumns(statement, stepped == SQLITE_ROW);
-    DataPacket packet(statement.columns);
-    const int count = packet.columnCount();
+    rows.start(statement.columns);
+    const int count = int(statement.columns.size());
     ReplyBudget budget(m_limits.replyLimitBytes);
-    VariantList row(count);
     while (stepped == SQLITE_ROW) {
         qint64 bytes = 0;
         for (int i = 0; i < count; ++i)
-            row[i] = valueOf(handle, i, statement.columns[i], bytes);
+            bytes += replyBytes(handle, i, statement.columns[i]);
         budget.spend(bytes);
-        packet.appendRow(row);
+        for (int i = 0; i < count; ++i)
+            giveValue(handle, i, statement.columns[i], rows);
+        rows.endRow();
         stepped = sqlite3_step(handle);
     }
     if (stepped != SQLITE_DONE)
         raise(stepped);
-    return packet;
 }
 
-DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
+void SqliteClientSql::run(const QString &text, const TParams &params, RowSink &rows)
 {
     Statement &statement = statementFor(text);
     const QVariantList values = boundValues(statement.parsed, params);
@@ -465,7 +483,7 @@ DataPacket SqliteClientSql::run(const QString &text, const TParams &params)
     try {
         requireStanding();
         bind(statement, values);
-        return fetch(statement);
+        fetch(statement, rows);
     } catch (...) {
         // The next statement starts afresh, whatever the failure did to the transaction.
         sqlite3_reset(statement.handle);

@@ -26,7 +26,7 @@ public:
     SqliteClientSql(const DatabaseLocation &location, const ClientSqlLimits &limits);
     ~SqliteClientSql() override;
 
-    DataPacket run(const QString &text, const TParams &params) override;
+    void run(const QString &text, const TParams &params, RowSink &rows) override;
     bool isLost() const override { return false; }
     void release() override;
 
@@ -54,7 +54,7 @@ private:
     std::pair<qint64, timespec> fileState() const;
     Statement &statementFor(const QString &text);
     void bind(Statement &statement, const QVariantList &values);
-    DataPacket fetch(Statement &statement);
+    void fetch(Statement &statement, RowSink &rows);
     void describeColumns(Statement &statement, bool hasRow);
     [[noreturn]] void raise(int code);
     static int authorize(void *self, int action, const char *first, const char *second, const char *database,

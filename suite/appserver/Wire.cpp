@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
 
 namespace Wire {
@@ -45,32 +44,35 @@ qsizetype utf8Length(QStringView text)
     return length;
 }
 
-// Thrown through the encoder when its output refuses a piece.
-struct OutputStopped
+// The UTF-16 length of valid UTF-8: a unit for each character, two for one past U+FFFF.
+qsizetype utf16Length(QByteArrayView utf8)
 {
-};
+    qsizetype length = 0;
+    for (const char byte : utf8) {
+        const auto unit = static_cast<unsigned char>(byte);
+        length += (unit & 0xC0) != 0x80;
+        length += unit >= 0xF0;
+    }
+    return length;
+}
 
-// Writes CBOR items with libcbor's encoders. Lengths are always definite. Without an output the
-// items gather in one growing buffer; with one, they go to it in pieces of about pieceBytes as
-// they are made, and a long string's bytes straight from where they lie, so that a message
-// never needs memory of its own size.
+// Writes CBOR items with libcbor's encoders into one growing buffer. Lengths are always definite.
 class Encoder
 {
 public:
-    // Takes each piece, valid only during the call; false stops the encoding.
-    using Output = std::function<bool(QByteArrayView)>;
-    static constexpr qsizetype pieceBytes = 64 * 1024;
-
-    Encoder() = default;
-    explicit Encoder(Output output) : m_output(std::move(output)) {}
-
     QByteArray take()
     {
         m_bytes.truncate(m_size);
         return std::move(m_bytes);
     }
-    // Hands the last piece to the output.
-    void finish() { flush(); }
+    qsizetype size() const { return m_size; }
+    char *data() { return m_bytes.data(); }
+    // Room of this many bytes, left for the caller to write.
+    void skip(qsizetype bytes)
+    {
+        reserve(bytes);
+        m_size += bytes;
+    }
 
     void startMap(quint64 entries) { put(cbor_encode_map_start, size_t(entries)); }
     void startArray(quint64 entries) { put(cbor_encode_array_start, size_t(entries)); }
@@ -80,23 +82,29 @@ public:
         put(cbor_encode_string_start, size_t(key.size()));
         writeRaw(key.data(), key.size());
     }
-    // Converted piece by piece into the buffer; a piece never parts a surrogate pair, so each
-    // converts as it would within the whole.
     void writeText(QStringView text)
     {
         put(cbor_encode_string_start, size_t(utf8Length(text)));
-        constexpr qsizetype pieceUnits = pieceBytes / 4;
-        for (qsizetype at = 0; at < text.size();) {
-            qsizetype units = qMin(text.size() - at, pieceUnits);
-            if (at + units < text.size() && text[at + units - 1].isHighSurrogate())
-                --units;
-            reserve(3 * units);
-            QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-            char *end = toUtf8.appendToBuffer(m_bytes.data() + m_size, text.sliced(at, units));
-            m_size = end - m_bytes.constData();
-            at += units;
-            flushWhenFull();
-        }
+        reserve(3 * text.size());
+        QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        m_size = toUtf8.appendToBuffer(m_bytes.data() + m_size, text) - m_bytes.constData();
+    }
+    // Valid UTF-8 as it stands, then blanks.
+    void writeUtf8(QByteArrayView utf8, qsizetype blanks)
+    {
+        put(cbor_encode_string_start, size_t(utf8.size() + blanks));
+        writeRaw(utf8.data(), utf8.size());
+        reserve(blanks);
+        std::memset(m_bytes.data() + m_size, ' ', size_t(blanks));
+        m_size += blanks;
+    }
+    void writeHexBytes(QByteArrayView digits)
+    {
+        const qsizetype size = digits.size() / 2;
+        put(cbor_encode_bytestring_start, size_t(size));
+        reserve(size);
+        decodeHex(digits, m_bytes.data() + m_size);
+        m_size += size;
     }
     void writeBytes(QByteArrayView bytes)
     {
@@ -179,49 +187,22 @@ private:
         reserve(9);
         m_size += qsizetype(encode(args..., reinterpret_cast<unsigned char *>(m_bytes.data()) + m_size,
                                    size_t(m_bytes.size() - m_size)));
-        flushWhenFull();
     }
 
     void writeRaw(const char *data, qsizetype size)
     {
-        if (m_output && size >= pieceBytes) {
-            flush();
-            give(QByteArrayView(data, size));
-            return;
-        }
         reserve(size);
         std::memcpy(m_bytes.data() + m_size, data, size_t(size));
         m_size += size;
-        flushWhenFull();
     }
 
+    // Grows by reallocation, which for a large buffer moves pages rather than bytes.
     void reserve(qsizetype more)
     {
         if (m_bytes.size() - m_size < more)
             m_bytes.resize(qMax(2 * m_bytes.size(), m_size + more + 256));
     }
 
-    void flushWhenFull()
-    {
-        if (m_output && m_size >= pieceBytes)
-            flush();
-    }
-
-    void flush()
-    {
-        if (m_size == 0)
-            return;
-        give(QByteArrayView(m_bytes.constData(), m_size));
-        m_size = 0;
-    }
-
-    void give(QByteArrayView piece)
-    {
-        if (!m_output(piece))
-            throw OutputStopped();
-    }
-
-    Output m_output;
     QByteArray m_bytes;
     qsizetype m_size = 0;
 };
@@ -557,36 +538,6 @@ TParams readParams(Decoder &decoder)
     return params;
 }
 
-void writePacket(Encoder &encoder, const DataPacket &packet)
-{
-    encoder.startMap(2);
-    encoder.writeKey(QLatin1StringView("columns"));
-    encoder.startArray(quint64(packet.columnCount()));
-    for (const ColumnDef &column : packet.columns()) {
-        encoder.startArray(4);
-        encoder.writeText(column.name);
-        encoder.writeInteger(int(column.dataType));
-        encoder.writeInteger(column.size);
-        encoder.writeBool(column.required);
-    }
-    encoder.writeKey(QLatin1StringView("rows"));
-    encoder.startArray(quint64(packet.rowCount()));
-    for (int row = 0; row < packet.rowCount(); ++row) {
-        encoder.startArray(quint64(packet.columnCount()));
-        for (int column = 0; column < packet.columnCount(); ++column)
-            encoder.writeVariant(packet.borrowedValue(row, column));
-    }
-}
-
-void writeRecordsMessage(Encoder &encoder, const DataPacket &packet)
-{
-    encoder.startMap(2);
-    encoder.writeKey(QLatin1StringView("ok"));
-    encoder.writeBool(true);
-    encoder.writeKey(QLatin1StringView("packet"));
-    writePacket(encoder, packet);
-}
-
 ColumnDef readColumn(Decoder &decoder)
 {
     ColumnDef column;
@@ -713,31 +664,15 @@ QByteArray encodeCallReply(const Variant &result, const VariantList &args)
 
 QByteArray encodeRecordsReply(const DataPacket &packet)
 {
-    Encoder encoder;
-    writeRecordsMessage(encoder, packet);
-    return encoder.take();
-}
-
-qint64 recordsReplySize(const DataPacket &packet)
-{
-    qint64 size = 0;
-    writeRecordsReply(packet, [&size](QByteArrayView piece) {
-        size += piece.size();
-        return true;
-    });
-    return size;
-}
-
-bool writeRecordsReply(const DataPacket &packet, const std::function<bool(QByteArrayView)> &output)
-{
-    Encoder encoder(output);
-    try {
-        writeRecordsMessage(encoder, packet);
-        encoder.finish();
-    } catch (const OutputStopped &) {
-        return false;
+    RecordsReplyWriter writer;
+    writer.start(packet.columns());
+    for (int row = 0; row < packet.rowCount(); ++row) {
+        for (int column = 0; column < packet.columnCount(); ++column)
+            writer.value(packet.borrowedValue(row, column));
+        writer.endRow();
     }
-    return true;
+    const Message reply = writer.take();
+    return reply.buffer.sliced(reply.start);
 }
 
 QByteArray encodeError(const Exception &error)
@@ -808,6 +743,119 @@ std::unique_ptr<Exception> Reply::error() const
     if (errorClass == QLatin1String("EListError"))
         return std::make_unique<EListError>(errorMessage);
     return std::make_unique<Exception>(errorMessage);
+}
+
+// Before the rows stand the message's map, the packet's map with its columns and the rows' key;
+// room for the longest count comes after them, and take() moves them up to the count's head.
+struct RecordsReplyWriter::State
+{
+    static constexpr qsizetype countRoom = 9;
+
+    Encoder encoder;
+    QVector<ColumnDef> columns;
+    bool started = false;
+    qsizetype prefixSize = 0;
+    quint64 rows = 0;
+    qsizetype column = 0; // the next cell of the row
+};
+
+RecordsReplyWriter::RecordsReplyWriter() : m_state(std::make_unique<State>())
+{
+}
+
+RecordsReplyWriter::~RecordsReplyWriter() = default;
+
+void RecordsReplyWriter::start(const QVector<ColumnDef> &columns)
+{
+    State &state = *m_state;
+    Encoder &encoder = state.encoder;
+    state.columns = columns;
+    state.started = true;
+    encoder.startMap(2);
+    encoder.writeKey(QLatin1StringView("ok"));
+    encoder.writeBool(true);
+    encoder.writeKey(QLatin1StringView("packet"));
+    encoder.startMap(2);
+    encoder.writeKey(QLatin1StringView("columns"));
+    encoder.startArray(quint64(columns.size()));
+    for (const ColumnDef &column : columns) {
+        encoder.startArray(4);
+        encoder.writeText(column.name);
+        encoder.writeInteger(int(column.dataType));
+        encoder.writeInteger(column.size);
+        encoder.writeBool(column.required);
+    }
+    encoder.writeKey(QLatin1StringView("rows"));
+    state.prefixSize = encoder.size();
+    encoder.skip(State::countRoom);
+}
+
+const ColumnDef &RecordsReplyWriter::nextCell()
+{
+    State &state = *m_state;
+    if (state.column == 0)
+        state.encoder.startArray(quint64(state.columns.size()));
+    if (state.column == state.columns.size())
+        throw EDatabaseError(QStringLiteral("A row of more than %1 values").arg(state.columns.size()));
+    return state.columns[state.column++];
+}
+
+void RecordsReplyWriter::value(const Variant &value)
+{
+    nextCell();
+    m_state->encoder.writeVariant(value);
+}
+
+void RecordsReplyWriter::text(QByteArrayView utf8)
+{
+    const ColumnDef &column = nextCell();
+    if (!utf8.isValidUtf8()) {
+        m_state->encoder.writeText(textValue(utf8, column));
+        return;
+    }
+    // The packet's text, which has lost a leading byte order mark.
+    const QByteArrayView kept = utf8.startsWith("\xEF\xBB\xBF") ? utf8.sliced(3) : utf8;
+    const qsizetype blanks = column.dataType == ftFixedChar ? qMax<qsizetype>(0, column.size - utf16Length(kept)) : 0;
+    m_state->encoder.writeUtf8(kept, blanks);
+}
+
+void RecordsReplyWriter::bytes(QByteArrayView bytes)
+{
+    nextCell();
+    m_state->encoder.writeBytes(bytes);
+}
+
+void RecordsReplyWriter::hexBytes(QByteArrayView digits)
+{
+    nextCell();
+    m_state->encoder.writeHexBytes(digits);
+}
+
+void RecordsReplyWriter::endRow()
+{
+    State &state = *m_state;
+    if (state.column != state.columns.size())
+        throw EDatabaseError(QStringLiteral("A row of %1 values does not fit %2 columns")
+                                 .arg(state.column)
+                                 .arg(state.columns.size()));
+    if (state.columns.isEmpty())
+        state.encoder.startArray(0);
+    state.column = 0;
+    ++state.rows;
+}
+
+Message RecordsReplyWriter::take()
+{
+    State &state = *m_state;
+    if (!state.started)
+        start({});
+    unsigned char count[State::countRoom];
+    const auto countSize = qsizetype(cbor_encode_array_start(size_t(state.rows), count, sizeof count));
+    char *bytes = state.encoder.data();
+    const qsizetype start = State::countRoom - countSize;
+    std::memmove(bytes + start, bytes, size_t(state.prefixSize));
+    std::memcpy(bytes + start + state.prefixSize, count, size_t(countSize));
+    return {state.encoder.take(), start};
 }
 
 } // namespace Wire

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowSink.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Param.h"
 #include "platform/rtl/Exceptions.h"
@@ -8,7 +9,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <functional>
 #include <memory>
 
 // The messages of the TCP transport: each is one CBOR map, written and read as a stream straight
@@ -46,11 +46,42 @@ QByteArray encodeCall(const QString &method, const VariantList &args);
 QByteArray encodeRecords(const QString &provider, const QString &commandText, const TParams &params);
 QByteArray encodeCallReply(const Variant &result, const VariantList &args);
 QByteArray encodeRecordsReply(const DataPacket &packet);
-// The same reply for rows too many to encode whole: its size in bytes, then its bytes handed to
-// output piece by piece, each valid only during the call; false once output answers false.
-qint64 recordsReplySize(const DataPacket &packet);
-bool writeRecordsReply(const DataPacket &packet, const std::function<bool(QByteArrayView)> &output);
 QByteArray encodeError(const Exception &error);
+
+// An encoded message that begins `start` bytes into its buffer.
+struct Message
+{
+    QByteArray buffer;
+    qsizetype start = 0;
+
+    QByteArrayView bytes() const { return QByteArrayView(buffer).sliced(start); }
+};
+
+// Encodes rows into their reply as they come, each value straight from where the engine holds
+// it, so that the reply is held once: in one buffer, grown by reallocation, with room before the
+// rows for their count.
+class RecordsReplyWriter final : public RowSink
+{
+public:
+    RecordsReplyWriter();
+    ~RecordsReplyWriter() override;
+
+    void start(const QVector<ColumnDef> &columns) override;
+    void value(const Variant &value) override;
+    void text(QByteArrayView utf8) override;
+    void bytes(QByteArrayView bytes) override;
+    void hexBytes(QByteArrayView digits) override;
+    void endRow() override;
+
+    // The whole reply; rows given no columns make an empty packet.
+    Message take();
+
+private:
+    const ColumnDef &nextCell();
+
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Both raise EMalformedMessage for bytes that are not exactly one message of this transport.
 Request decodeRequest(QByteArrayView bytes);

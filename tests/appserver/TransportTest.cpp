@@ -4,6 +4,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/rtl/Exceptions.h"
+#include "suite/appserver/AccountStore.h"
 #include "suite/appserver/ServerChannel.h"
 
 #include <QCborValue>
@@ -226,6 +227,38 @@ TEST_P(Transport, BlockAndRevokeReachOpenConnections)
     const ProgramRun revoked = runProgram({"session", "--db", db, "--revoke"}, m_database->tokenOf("ADMIN").toUtf8() + '\n');
     ASSERT_EQ(revoked.exitCode, 0) << revoked.err.toStdString();
     refusedWith(admin, QStringLiteral("La sesión del usuario ADMIN ya no es válida"));
+}
+
+// A statement that fails after some of its rows, halfway through a row, or whose reply grows
+// past the limit, is answered with its error alone, and the session goes on.
+TEST_P(Transport, RowsThatFailPartWayGiveTheirErrorAndTheSessionGoesOn)
+{
+    AccountStore(m_database->admin()).setSetting(Setting::replyLimitMegabytes, QStringLiteral("1"));
+    SDCOMConnection connection;
+    loginOver(connection);
+    const bool postgres = GetParam() == Engine::PostgreSQL;
+    const struct
+    {
+        QString sql;
+        QString error;
+    } failures[] = {
+        {QStringLiteral("SELECT NOM_EMPL, CASE WHEN COD_EMPL < 30 THEN '2024-01-31' ELSE 'ayer' END AS FEC_INGR "
+                        "FROM BI_EMPLE ORDER BY COD_EMPL"),
+         QStringLiteral("'ayer' no es una fecha válida")},
+        {postgres ? QStringLiteral("SELECT repeat('x', 2000000) AS t") : QStringLiteral("SELECT zeroblob(2000000) AS t"),
+         QStringLiteral("supera el límite de 1 MB")},
+        {QStringLiteral("SELECT a.*, b.* FROM NM_ACUMU a, NM_ACUMU b"), QStringLiteral("supera el límite de 1 MB")},
+    };
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.sql.toStdString());
+        try {
+            openRows(connection, QStringLiteral("DtsPTemporal"), failure.sql);
+            ADD_FAILURE() << "served";
+        } catch (const Exception &error) {
+            EXPECT_TRUE(error.message().contains(failure.error)) << error.message().toStdString();
+        }
+        EXPECT_EQ(openContracts(connection).rowCount(), 60);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Transport, testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -101,9 +101,8 @@ TEST(Wire, RecordsRequestAndRowsCrossUnchanged)
     }
 }
 
-// Texts and bytes longer than a piece, a surrogate pair at every place a piece could end and
-// texts of every UTF-8 length: the reply written in pieces is the reply encoded whole.
-TEST(Wire, RowsWrittenInPiecesAreTheWholeReply)
+// Long texts and bytes, texts of every UTF-8 length and lone surrogates, which become U+FFFD.
+TEST(Wire, LongAndOddTextsCross)
 {
     QString mixed;
     while (mixed.size() < 100000)
@@ -116,28 +115,66 @@ TEST(Wire, RowsWrittenInPiecesAreTheWholeReply)
     for (int i = 0; i < 5000; ++i)
         packet.appendRow({QStringLiteral("fila %1").arg(i), QByteArray::number(i)});
 
-    QByteArray pieces;
-    int calls = 0;
-    ASSERT_TRUE(Wire::writeRecordsReply(packet, [&](QByteArrayView piece) {
-        pieces += piece;
-        ++calls;
-        return true;
-    }));
-    EXPECT_GT(calls, 1);
-    EXPECT_EQ(pieces, Wire::encodeRecordsReply(packet));
-    EXPECT_EQ(Wire::recordsReplySize(packet), pieces.size());
-
-    const DataPacket rows = Wire::decodeReply(pieces).packet;
+    const DataPacket rows = Wire::decodeReply(Wire::encodeRecordsReply(packet)).packet;
     ASSERT_EQ(rows.rowCount(), packet.rowCount());
     const QString replaced = QStringLiteral("x\ufffdy\ufffd\ufffd");
     for (int r = 0; r < rows.rowCount(); ++r) {
         EXPECT_EQ(rows.value(r, 0), r == 2 ? Variant(replaced) : packet.value(r, 0)) << r;
         EXPECT_EQ(rows.value(r, 1), packet.value(r, 1)) << r;
     }
+}
 
-    int offered = 0;
-    EXPECT_FALSE(Wire::writeRecordsReply(packet, [&](QByteArrayView) { return ++offered < 2; }));
-    EXPECT_EQ(offered, 2) << "nothing more is written once the output refuses";
+// Rows as an engine gives them, written straight into their reply and gathered into a packet:
+// the reply is the packet's, for UTF-8 of every length, a byte order mark, a NUL, invalid UTF-8,
+// fixed-width texts padded or too long, bytes raw and as hex digits, and a count of rows of every
+// length CBOR gives it.
+TEST(Wire, RowsWrittenAsTheyComeAreTheReplyOfTheirPacket)
+{
+    QString mixed;
+    while (mixed.size() < 100000)
+        mixed += QStringLiteral("a\u00f1\u20ac\U0001F4B6");
+    const QByteArray texts[] = {mixed.toUtf8(),
+                                "\xEF\xBB\xBF" "bom",
+                                "\xEF\xBB\xBF\xEF\xBB\xBF" "bom \xFF",
+                                QByteArray("nul\0x", 5),
+                                "x\xED\xA0\x80y",
+                                "cut \xC3",
+                                "\x80 stray",
+                                "\xF0\x9F\x92\xB6\xE2\x82\xAC\xC3\xB1",
+                                QByteArray(50, 'z'),
+                                ""};
+    const QVector<ColumnDef> columns = {{QStringLiteral("T"), ftString, 0, false},
+                                        {QStringLiteral("F"), ftFixedChar, 12, false},
+                                        {QStringLiteral("B"), ftBlob, 0, false},
+                                        {QStringLiteral("H"), ftBlob, 0, false},
+                                        {QStringLiteral("N"), ftLargeint, 0, true}};
+    for (const int rowCount : {0, 23, 24, 255, 256, 65536}) {
+        SCOPED_TRACE(rowCount);
+        PacketRows packet;
+        Wire::RecordsReplyWriter writer;
+        for (RowSink *rows : std::initializer_list<RowSink *>{&packet, &writer}) {
+            rows->start(columns);
+            for (int r = 0; r < rowCount; ++r) {
+                const QByteArray text = r < qsizetype(std::size(texts)) ? texts[r] : QByteArray::number(r);
+                rows->text(text);
+                rows->text(text);
+                const QByteArray bytes = r == 1 ? QByteArray(300000, '\x07') : QByteArray::number(r, 16);
+                rows->bytes(bytes);
+                rows->hexBytes(bytes.toHex());
+                rows->value(r % 3 == 0 ? Variant::null() : Variant(int64_t(r) << 33));
+                rows->endRow();
+            }
+        }
+        const DataPacket gathered = packet.take();
+        const Wire::Message reply = writer.take();
+        ASSERT_EQ(reply.bytes().toByteArray(), Wire::encodeRecordsReply(gathered));
+        const DataPacket decoded = Wire::decodeReply(reply.bytes()).packet;
+        ASSERT_EQ(decoded.rowCount(), rowCount);
+        for (int r = 0; r < qMin(rowCount, 10); ++r) {
+            for (int c = 2; c < decoded.columnCount(); ++c)
+                EXPECT_TRUE(sameVariant(decoded.value(r, c), gathered.value(r, c))) << r << "," << c;
+        }
+    }
 }
 
 TEST(Wire, ErrorsKeepTheirClassAndMessage)
