@@ -187,19 +187,6 @@ struct ColumnValues
         return Variant::null();
     }
 
-    // get() without copying a text's or bytes' units.
-    Variant borrow(int row) const
-    {
-        if (nulls[row])
-            return Variant::null();
-        switch (storage) {
-        case ValueStorage::Text:
-            return Variant(QString::fromRawData(reinterpret_cast<const QChar *>(texts.data(row)), texts.length(row)));
-        case ValueStorage::Bytes: return Variant(QByteArray::fromRawData(bytes.data(row), bytes.length(row)));
-        default: return get(row);
-        }
-    }
-
     qint64 memoryUsage() const
     {
         qint64 total = qint64(nulls.capacity() / 8);
@@ -318,11 +305,6 @@ void DataPacket::appendRow(const VariantList &values)
 Variant DataPacket::value(int row, int column) const
 {
     return m_storage->column(row, column).get(row);
-}
-
-Variant DataPacket::borrowedValue(int row, int column) const
-{
-    return m_storage->column(row, column).borrow(row);
 }
 
 void DataPacket::setValue(int row, int column, const Variant &value)

@@ -42,9 +42,6 @@ public:
     void appendRow(const VariantList &values);
     // Row or column outside the packet raises EListError.
     Variant value(int row, int column) const;
-    // value() without copying a text or bytes: it refers to the packet's own storage and is
-    // valid only until the packet changes or goes.
-    Variant borrowedValue(int row, int column) const;
     void setValue(int row, int column, const Variant &value);
     bool isNull(int row, int column) const;
     // The text of a text column's cell without copying it; valid until the packet changes.

@@ -196,46 +196,31 @@ FrameSocket::Status FrameSocket::readReply(quint32 limit, int firstByteMs, int r
 
 bool FrameSocket::write(QByteArrayView body, int timeoutMs)
 {
-    return beginFrame(body.size()) && writePart(body, timeoutMs);
-}
-
-bool FrameSocket::beginFrame(qint64 size)
-{
-    if (size < 0 || quint64(size) > std::numeric_limits<quint32>::max()) {
-        close();
-        return false;
-    }
-    qToBigEndian<quint32>(quint32(size), m_header);
-    m_headerUnsent = 4;
-    m_bodyUnsent = size;
-    return m_descriptor >= 0;
-}
-
-bool FrameSocket::writePart(QByteArrayView part, int timeoutMs)
-{
-    if (part.size() > m_bodyUnsent) {
+    if (quint64(body.size()) > std::numeric_limits<quint32>::max()) {
         close();
         return false;
     }
     // The header and the body leave in one call, without copying the body: a small header sent
     // alone would wait for the peer's acknowledgement.
+    char header[4];
+    qToBigEndian<quint32>(quint32(body.size()), header);
+    const qsizetype total = 4 + body.size();
     const QDeadlineTimer deadline(timeoutMs);
-    qsizetype partSent = 0;
-    while ((m_headerUnsent > 0 || partSent < part.size()) && m_descriptor >= 0) {
+    qsizetype sent = 0;
+    while (sent < total && m_descriptor >= 0) {
         iovec parts[2];
         int count = 0;
-        if (m_headerUnsent > 0)
-            parts[count++] = {m_header + 4 - m_headerUnsent, size_t(m_headerUnsent)};
-        if (partSent < part.size())
-            parts[count++] = {const_cast<char *>(part.data()) + partSent, size_t(part.size() - partSent)};
+        if (sent < 4)
+            parts[count++] = {header + sent, size_t(4 - sent)};
+        const qsizetype bodySent = qMax<qsizetype>(0, sent - 4);
+        if (bodySent < body.size())
+            parts[count++] = {const_cast<char *>(body.data()) + bodySent, size_t(body.size() - bodySent)};
         msghdr message{};
         message.msg_iov = parts;
         message.msg_iovlen = size_t(count);
         const ssize_t written = ::sendmsg(m_descriptor, &message, MSG_NOSIGNAL);
         if (written > 0) {
-            const qsizetype ofHeader = qMin<qsizetype>(written, m_headerUnsent);
-            m_headerUnsent -= ofHeader;
-            partSent += written - ofHeader;
+            sent += written;
             continue;
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -243,10 +228,8 @@ bool FrameSocket::writePart(QByteArrayView part, int timeoutMs)
         if (deadline.hasExpired() || !waitFor(POLLOUT, remainingMs(deadline)))
             break;
     }
-    if (m_descriptor >= 0 && m_headerUnsent == 0 && partSent == part.size()) {
-        m_bodyUnsent -= part.size();
+    if (sent == total)
         return true;
-    }
     close();
     return false;
 }

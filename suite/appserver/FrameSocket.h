@@ -41,11 +41,6 @@ public:
     // False when the frame could not be handed to the network in time, or is longer than a
     // frame can say; the socket is then closed.
     bool write(QByteArrayView body, int timeoutMs);
-    // The same frame sent in parts, for a body too large to gather first: its size, then parts
-    // that add up to it, each within its own timeout. False as write() is, or for parts beyond
-    // the size.
-    bool beginFrame(qint64 size);
-    bool writePart(QByteArrayView part, int timeoutMs);
     // True when a read has left part of a frame unread.
     bool hasUnreadBytes() const { return m_start < m_buffer.size(); }
     // True once the peer has closed or reset the connection (a request it sent and nothing else
@@ -63,9 +58,6 @@ private:
     bool waitFor(short events, int timeoutMs);
 
     int m_descriptor;
-    char m_header[4] = {};
-    qsizetype m_headerUnsent = 0; // the header's last bytes, still to go before the body
-    qint64 m_bodyUnsent = 0;
     QByteArray m_buffer; // bytes received, unread from m_start on
     qsizetype m_start = 0;
 };

@@ -12,8 +12,8 @@
 #include <poll.h>
 
 #include <cmath>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -350,15 +350,16 @@ void PostgresClientSql::run(const QString &text, const TParams &params, RowSink 
         raise(m_error, m_errorState);
 }
 
-void PostgresClientSql::keepError(const PGresult *result)
+void PostgresClientSql::takeResult(PGresult *result)
 {
     const ExecStatusType status = PQresultStatus(result);
-    if ((status != PGRES_FATAL_ERROR && status != PGRES_NONFATAL_ERROR) || !m_error.isEmpty())
-        return;
-    m_error = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-    m_errorState = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    if (m_error.isEmpty())
-        m_error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    if ((status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR) && m_error.isEmpty()) {
+        m_error = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        m_errorState = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        if (m_error.isEmpty())
+            m_error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    }
+    PQclear(result);
 }
 
 std::optional<SessionStanding> PostgresClientSql::readStanding()
@@ -371,8 +372,7 @@ std::optional<SessionStanding> PostgresClientSql::readStanding()
                        : std::atoi(PQgetvalue(result, 0, 0)) != 0 ? SessionStanding::Blocked
                                                                   : SessionStanding::Active;
         }
-        keepError(result);
-        PQclear(result);
+        takeResult(result);
         if (PQstatus(m_conn) != CONNECTION_OK)
             raiseLost();
     }
@@ -381,10 +381,6 @@ std::optional<SessionStanding> PostgresClientSql::readStanding()
 
 void PostgresClientSql::readRows(Statement &statement, const QString &text, RowSink &rows)
 {
-    const auto release = [this](PGresult *result) {
-        keepError(result);
-        PQclear(result);
-    };
     bool started = false;
     ReplyBudget budget(m_limits.replyLimitBytes);
     for (PGresult *result = next(); result; result = next()) {
@@ -413,7 +409,7 @@ void PostgresClientSql::readRows(Statement &statement, const QString &text, RowS
                     }
                     // The result's copy of a large value goes before the row is taken.
                     if (r == tuples - 1)
-                        release(std::exchange(result, nullptr));
+                        takeResult(std::exchange(result, nullptr));
                     rows.endRow();
                 } catch (...) {
                     m_rowFailure = std::current_exception();
@@ -423,7 +419,7 @@ void PostgresClientSql::readRows(Statement &statement, const QString &text, RowS
             }
         }
         if (result)
-            release(result);
+            takeResult(result);
         if (PQstatus(m_conn) != CONNECTION_OK)
             raiseLost();
     }

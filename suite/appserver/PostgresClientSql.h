@@ -50,7 +50,8 @@ private:
     // statement's rows; the first error is kept.
     std::optional<SessionStanding> readStanding();
     void readRows(Statement &statement, const QString &text, RowSink &rows);
-    void keepError(const pg_result *result);
+    // Keeps the result's error when it is the first, and frees the result.
+    void takeResult(pg_result *result);
     // The next result of the pipeline, waiting for it while watching the client and the time.
     pg_result *next();
     void describe(Statement &statement, const pg_result *result, const QString &text);

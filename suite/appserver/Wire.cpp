@@ -668,7 +668,7 @@ QByteArray encodeRecordsReply(const DataPacket &packet)
     writer.start(packet.columns());
     for (int row = 0; row < packet.rowCount(); ++row) {
         for (int column = 0; column < packet.columnCount(); ++column)
-            writer.value(packet.borrowedValue(row, column));
+            writer.value(packet.value(row, column));
         writer.endRow();
     }
     const Message reply = writer.take();

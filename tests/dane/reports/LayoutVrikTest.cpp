@@ -215,8 +215,9 @@ TEST(DaneLayouts, SpreadsheetModeDropsPageBandsAndKeepsTheBreaks)
                                      "Valor Sueldos", "Cantidad Horas Ordinarias", "Cantidad Horas Extras",
                                      "Cantidad Dominicales"}));
     for (const PageItem &item : first.items) {
-        if (const auto *text = std::get_if<PageText>(&item))
+        if (const auto *text = std::get_if<PageText>(&item)) {
             EXPECT_EQ(text->frame.sides, FrameSides(FrameSide::None)) << text->text.toStdString();
+        }
     }
     const ReportPage &printed = print.prepare().first();
     int ruled = 0;
